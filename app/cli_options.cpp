@@ -1,0 +1,150 @@
+#include "app/cli_options.hpp"
+
+#include <charconv>
+#include <cstdlib>
+
+#ifdef QB_HAS_WINDOW
+#define QB_PLAY_LINE "  quellborne [OPTIONS]                 play in a window (needs a display)"
+#else
+#define QB_PLAY_LINE "  quellborne                           (this build has no window: use --headless)"
+#endif
+
+namespace qb {
+
+namespace {
+
+std::optional<double> toNumber(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::string& error) {
+  CliOptions o;
+  std::size_t i = 0;
+  if (!args.empty() && args[0] == "state") {
+    if (args.size() < 2) {
+      error = "state needs 'dump' or 'load FILE'";
+      return std::nullopt;
+    }
+    if (args[1] == "dump") {
+      o.mode = CliOptions::Mode::StateDump;
+      i = 2;
+    } else if (args[1] == "load") {
+      if (args.size() < 3 || args[2].starts_with("--")) {
+        error = "state load needs a FILE";
+        return std::nullopt;
+      }
+      o.mode = CliOptions::Mode::StateLoad;
+      o.stateFile = args[2];
+      i = 3;
+    } else {
+      error = "unknown state command '" + args[1] + "' (dump or load FILE)";
+      return std::nullopt;
+    }
+  }
+  auto value = [&](const std::string& flag) -> std::optional<std::string> {
+    if (i + 1 >= args.size()) {
+      error = flag + " needs a value";
+      return std::nullopt;
+    }
+    return args[++i];
+  };
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    bool stateMode = o.mode == CliOptions::Mode::StateDump || o.mode == CliOptions::Mode::StateLoad;
+    if (a == "--help" || a == "-h") {
+      o.mode = CliOptions::Mode::Help;
+      return o;
+    }
+    if (a == "--data-dir") {
+      if (!(o.dataDir = value(a))) return std::nullopt;
+      continue;
+    }
+    if (stateMode) {
+      error = "unknown option for state: '" + a + "'";
+      return std::nullopt;
+    }
+    if (a == "--headless") {
+      o.mode = CliOptions::Mode::Headless;
+    } else if (a == "--full-screen") {
+      o.fullScreen = true;
+    } else if (a == "--fps" || a == "--seconds" || a == "--after-seconds") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      auto n = toNumber(*v);
+      if (!n || *n <= 0 || (a == "--fps" && (*n > 1000 || *n != static_cast<int>(*n)))) {
+        error = a + " needs a positive number, got '" + *v + "'";
+        return std::nullopt;
+      }
+      if (a == "--fps") o.fps = static_cast<int>(*n);
+      else if (a == "--seconds") o.seconds = *n;
+      else o.screenshotAfter = *n;
+    } else if (a == "--script") {
+      if (!(o.script = value(a))) return std::nullopt;
+    } else if (a == "--scenes") {
+      if (!(o.scenesDir = value(a))) return std::nullopt;
+    } else if (a == "--device-language") {
+      if (!(o.deviceLanguage = value(a))) return std::nullopt;
+    } else if (a == "--scene") {
+      if (!(o.scene = value(a))) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!(o.screenshot = value(a))) return std::nullopt;
+    } else if (a == "--autopilot") {
+      if (!(o.autopilot = value(a))) return std::nullopt;
+      if (*o.autopilot != "drift" && *o.autopilot != "off") {
+        error = "--autopilot takes 'drift' or 'off', got '" + *o.autopilot + "'";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::string cliHelp(const std::string& scriptVerbsHelp) {
+  return R"(Quellborne: buy, paint and tune cars, drive two cities and drift in three arenas.
+
+Usage:
+)" QB_PLAY_LINE R"(
+  quellborne --headless [OPTIONS]      run without a window at a fixed frame time
+  quellborne state dump [--data-dir DIR]
+                                       print every saved key, one JSON object per line:
+                                       {"key":"Money","kind":"int","value":1000}
+  quellborne state load FILE [--data-dir DIR]
+                                       replace the saved state with such lines (a backup,
+                                       a prepared test profile); a malformed line is refused
+                                       with its line number and nothing changes
+
+Options:
+  --headless               no window; the log goes to standard output
+  --fps N                  headless frame rate (default 30)
+  --seconds S              stop after S seconds of game time (headless default: the end of
+                           the script, or 10 seconds without one)
+  --script FILE            headless input script (see below)
+  --data-dir DIR           keep the save file at DIR/save.db (default
+                           $XDG_DATA_HOME/quellborne, else ~/.local/share/quellborne)
+  --device-language CODE   the device language the game sees (tr, de, en, ...); default
+                           from $LANGUAGE / $LC_ALL / $LC_MESSAGES / $LANG
+  --scene NAME             start in the scene NAME instead of the loading scene
+  --autopilot drift|off    engage the drift autopilot from the first frame
+  --scenes DIR             read scene files from DIR
+  --full-screen            open the window full screen
+  --screenshot FILE        save a PNG of the window after --after-seconds S, then quit
+  --after-seconds S        game time before --screenshot is taken
+  --help                   this text
+
+Script lines (one per line, '#' starts a comment):
+)" + scriptVerbsHelp + R"(
+Exit status: 0 on success, 1 when the game failed (a bad scene file, an unusable save
+file), 2 for a bad command line or a bad script line.
+)";
+}
+
+}  // namespace qb

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+// What the command line asked for.
+struct CliOptions {
+  enum class Mode { Play, Headless, StateDump, StateLoad, Help };
+  Mode mode = Mode::Play;
+  int fps = 30;
+  std::optional<double> seconds;
+  std::optional<std::string> script;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> scenesDir;
+  std::optional<std::string> deviceLanguage;
+  std::optional<std::string> scene;
+  std::optional<std::string> autopilot;
+  std::optional<std::string> screenshot;
+  std::optional<double> screenshotAfter;
+  bool fullScreen = false;
+  std::string stateFile;  // state load FILE
+};
+
+// Parses the arguments (without the program name). On a bad argument returns nothing and sets
+// `error`.
+std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::string& error);
+
+// The --help text; the script verbs describe themselves.
+std::string cliHelp(const std::string& scriptVerbsHelp);
+
+}  // namespace qb

@@ -1,0 +1,29 @@
+#include "app/game_components.hpp"
+
+#include <memory>
+
+#include "drive/check_settings.hpp"
+#include "garage/savebox_controller.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/engine/render_components.hpp"
+#include "platform/engine/runtime.hpp"
+#include "platform/ui/widgets.hpp"
+#include "state/language_system_for_loading.hpp"
+
+namespace qb {
+
+void registerGameComponents(ComponentRegistry& registry) {
+  registerRenderComponents(registry);
+  registerWidgets(registry);
+  registerAudioComponents(registry);
+  registerStateComponents(registry);
+  registerGarageComponents(registry);
+  registerDriveComponents(registry);
+}
+
+void provideGameServices(Runtime& runtime, GameOptions options) {
+  audioMixer(runtime);
+  runtime.services().provide(std::make_unique<GameOptions>(options));
+}
+
+}  // namespace qb

@@ -1,0 +1,43 @@
+#include "app/game_session.hpp"
+
+#include <vector>
+
+#include "app/game_components.hpp"
+#include "platform/engine/scene_library.hpp"
+
+namespace qb {
+
+GameSession::GameSession(SessionConfig config, Display& display) : config_(std::move(config)) {
+  // The store may report a moved-aside file before the runtime's log exists.
+  std::vector<std::string> early;
+  if (config_.saveFile.empty())
+    store_ = Store::inMemory();
+  else
+    store_ = Store::open(config_.saveFile, [&](std::string_view line) { early.emplace_back(line); });
+  runtime_ = std::make_unique<Runtime>(
+      RuntimeConfig{config_.scenesDir, config_.deviceLanguage}, *store_, display);
+  if (config_.logSink) runtime_->log().setSink(config_.logSink);
+  for (auto& line : early) runtime_->log().write(line);
+  registerGameComponents(runtime_->registry());
+  provideGameServices(*runtime_, GameOptions{config_.driftAutopilot});
+}
+
+GameSession::~GameSession() {
+  runtime_.reset();
+  if (store_) store_->commit();
+}
+
+std::optional<std::string> GameSession::start() {
+  std::string name;
+  if (config_.scene) {
+    name = *config_.scene;
+  } else {
+    std::string error;
+    auto first = runtime_->scenes().firstScene(error);
+    if (!first) return error;
+    name = *first;
+  }
+  return runtime_->loadSceneNow(name);
+}
+
+}  // namespace qb

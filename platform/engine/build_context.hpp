@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qb {
+
+class GameObject;
+struct PrefabSpec;
+
+// What a field reader may ask of the scene builder while a file is turned into objects.
+class BuildContext {
+ public:
+  using Resolve = std::function<std::optional<std::string>(GameObject& target)>;
+
+  virtual ~BuildContext() = default;
+  // Resolves an object path once every object of the file exists; `resolve` may still reject
+  // the target (for example when it lacks the component the field needs).
+  virtual void deferReference(std::string path, Resolve resolve) = 0;
+  // A prefab by its name below the prefab folder ("cars/Car0"); null with `error` set if it
+  // cannot be loaded.
+  virtual const PrefabSpec* prefab(std::string_view name, std::string& error) = 0;
+};
+
+}  // namespace qb

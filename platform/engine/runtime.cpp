@@ -1,0 +1,338 @@
+#include "platform/engine/runtime.hpp"
+
+#include <algorithm>
+
+#include "platform/engine/prefab.hpp"
+#include "platform/engine/scene_builder.hpp"
+#include "platform/engine/scene_library.hpp"
+#include "platform/store/store.hpp"
+
+namespace qb {
+
+Runtime::Runtime(RuntimeConfig config, Store& store, Display& display)
+    : config_(std::move(config)),
+      store_(store),
+      display_(display),
+      scenes_(std::make_unique<SceneLibrary>(config_.scenesDir, registry_)) {}
+
+Runtime::~Runtime() {
+  // Objects go first: their destroy steps may still use services.
+  for (auto* root : std::vector<GameObject*>(roots_)) destroyNow(*root);
+  objects_.clear();
+}
+
+void Runtime::removeHook(FrameHook* hook) {
+  hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end());
+}
+
+// --- components and their live state ---
+
+Component& Runtime::attach(GameObject& obj, const ComponentType& type,
+                           std::unique_ptr<Component> c) {
+  c->object_ = &obj;
+  c->type_ = &type;
+  Component& ref = *c;
+  obj.components_.push_back(std::move(c));
+  return ref;
+}
+
+Component& Runtime::addComponent(GameObject& obj, const ComponentType& type) {
+  Component& c = attach(obj, type, type.create());
+  activateNew(c);
+  return c;
+}
+
+void Runtime::activateNew(Component& c) {
+  if (!c.object_->registered_) return;
+  c.slot_ = scheduler_.allocSlot(&c);
+  if (c.type_->hasUpdate) updateList_.push_back(&c);
+  refreshLive(c);
+}
+
+void Runtime::refreshLive(Component& c) {
+  GameObject& obj = *c.object_;
+  bool shouldLive = c.enabled_ && obj.activeInHierarchy() && obj.registered_;
+  if (shouldLive && !c.created_) {
+    c.created_ = true;
+    c.onCreate();
+    // The creation step may have hidden the object or switched the component off.
+    shouldLive = c.enabled_ && obj.activeInHierarchy();
+  }
+  if (shouldLive == c.live_) return;
+  c.live_ = shouldLive;
+  if (shouldLive) {
+    c.onEnable();
+    if (!c.started_ && !c.startQueued_) {
+      c.startQueued_ = true;
+      startQueue_.push_back(&c);
+    }
+  } else {
+    c.onDisable();
+  }
+}
+
+void Runtime::registerTree(GameObject& root, std::vector<Component*>& created) {
+  root.registered_ = true;
+  for (auto& c : root.components_) {
+    c->slot_ = scheduler_.allocSlot(c.get());
+    if (c->type_->hasUpdate) updateList_.push_back(c.get());
+    created.push_back(c.get());
+  }
+  for (auto* child : root.children_) registerTree(*child, created);
+}
+
+// Every creation step first, then every enable step.
+void Runtime::runCreationAndEnable(const std::vector<Component*>& comps) {
+  std::vector<Handle<Component>> handles;
+  handles.reserve(comps.size());
+  for (auto* c : comps) handles.push_back(c->handle());
+  for (auto& h : handles) {
+    Component* c = h.get();
+    if (!c || c->created_ || c->object_->destroyed_) continue;
+    if (c->enabled_ && c->object_->activeInHierarchy()) {
+      c->created_ = true;
+      c->onCreate();
+    }
+  }
+  for (auto& h : handles)
+    if (Component* c = h.get(); c && !c->object_->destroyed_) refreshLive(*c);
+}
+
+void Runtime::adoptRoots(std::vector<std::unique_ptr<GameObject>>& built) {
+  std::vector<Component*> created;
+  std::vector<GameObject*> newRoots;
+  for (auto& o : built)
+    if (!o->parent_) newRoots.push_back(o.get());
+  for (auto& o : built) objects_.push_back(std::move(o));
+  for (auto* r : newRoots) {
+    roots_.push_back(r);
+    registerTree(*r, created);
+  }
+  runCreationAndEnable(created);
+}
+
+void Runtime::runPendingStarts() {
+  // Start steps queued during a start step run in the same pass.
+  for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    if (!c->live_) continue;  // stays pending until live again (re-queued by refreshLive)
+    c->startQueued_ = false;
+    if (c->started_) continue;
+    c->started_ = true;
+    Handle<Component> h = c->handle();
+    c->onStart();
+    if (!h) startQueue_[i] = nullptr;
+  }
+  for (auto* c : startQueue_)
+    if (c) c->startQueued_ = false;
+  startQueue_.clear();
+}
+
+// --- objects ---
+
+GameObject& Runtime::createObject(std::string name, GameObject* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& obj = *owned;
+  objects_.push_back(std::move(owned));
+  obj.registered_ = true;
+  if (parent) {
+    obj.parent_ = parent;
+    parent->children_.push_back(&obj);
+  } else {
+    roots_.push_back(&obj);
+  }
+  return obj;
+}
+
+GameObject* Runtime::instantiate(const PrefabSpec& prefab, Vec3 position, Quat rotation) {
+  SceneBuilder builder(*this, prefab.file, true);
+  std::vector<std::unique_ptr<GameObject>> built;
+  if (auto e = builder.build({prefab.root.get()}, built)) {
+    log_.write("cannot copy prefab " + prefab.name + ": " + *e);
+    return nullptr;
+  }
+  GameObject* root = built.front().get();
+  root->transform_.position = position;
+  root->transform_.rotation = rotation;
+  adoptRoots(built);
+  return root;
+}
+
+void Runtime::destroy(GameObject& obj) {
+  if (obj.destroyed_) return;
+  // It stops taking part in the frame now; the destroy steps run at the end of the frame.
+  std::vector<GameObject*> stack{&obj};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_)
+      if (c->live_) {
+        c->live_ = false;
+        c->onDisable();
+      }
+    for (auto* ch : o->children_) stack.push_back(ch);
+  }
+  obj.destroyed_ = true;
+  destroyQueue_.push_back(&obj);
+}
+
+void Runtime::destroyNow(GameObject& obj) {
+  for (auto* child : std::vector<GameObject*>(obj.children_)) destroyNow(*child);
+  for (auto& c : obj.components_) {
+    if (c->live_) {
+      c->live_ = false;
+      c->onDisable();
+    }
+    if (c->created_) c->onDestroy();
+  }
+  for (auto& c : obj.components_) {
+    if (obj.registered_) scheduler_.freeSlot(c->slot_);
+    std::replace(updateList_.begin(), updateList_.end(), c.get(), static_cast<Component*>(nullptr));
+    std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
+  }
+  updateListDirty_ = true;
+  if (obj.parent_) {
+    auto& sib = obj.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());
+  } else {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &obj), roots_.end());
+  }
+  obj.destroyed_ = true;
+  auto it = std::find_if(objects_.begin(), objects_.end(),
+                         [&](const std::unique_ptr<GameObject>& p) { return p.get() == &obj; });
+  if (it != objects_.end()) objects_.erase(it);
+}
+
+void Runtime::keepAcrossLoads(GameObject& obj) {
+  GameObject* root = &obj;
+  while (root->parent_) root = root->parent_;
+  root->kept_ = true;
+}
+
+GameObject* Runtime::findInTree(GameObject* o, std::string_view name) const {
+  if (o->destroyed_ || !o->active_) return nullptr;
+  if (o->name_ == name) return o;
+  for (auto* c : o->children_)
+    if (auto* f = findInTree(c, name)) return f;
+  return nullptr;
+}
+
+GameObject* Runtime::find(std::string_view nameOrPath) const {
+  if (auto slash = nameOrPath.find('/'); slash != std::string_view::npos) {
+    std::string_view head = nameOrPath.substr(0, slash);
+    for (auto* r : roots_)
+      if (r->name_ == head && !r->destroyed_)
+        if (auto* o = r->findDescendant(nameOrPath.substr(slash + 1));
+            o && o->activeInHierarchy())
+          return o;
+    return nullptr;
+  }
+  for (auto* r : roots_)
+    if (auto* f = findInTree(r, nameOrPath)) return f;
+  return nullptr;
+}
+
+GameObject* Runtime::findWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->tag_ == tag && o->registered_ && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Runtime::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o->tag_ == tag && o->registered_ && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+// --- scenes ---
+
+std::optional<std::string> Runtime::loadSceneNow(std::string_view name) {
+  std::string error;
+  const SceneSpec* spec = scenes_->scene(name, error);
+  if (!spec) {
+    lastLoadError_ = error;
+    return error;
+  }
+  SceneBuilder builder(*this, spec->file);
+  std::vector<const ObjectSpec*> roots;
+  for (auto& r : spec->roots) roots.push_back(r.get());
+  std::vector<std::unique_ptr<GameObject>> built;
+  if (auto e = builder.build(roots, built)) {
+    lastLoadError_ = *e;
+    return e;
+  }
+  // The new scene is complete: now the old one goes.
+  for (auto* hook : hooks_) hook->onSceneUnload();
+  for (auto* root : std::vector<GameObject*>(roots_))
+    if (!root->kept_) destroyNow(*root);
+  sceneName_ = std::string(name);
+  lastLoadError_.reset();
+  adoptRoots(built);
+  std::vector<Handle<Component>> all;
+  forEachComponent([&](Component& c) { all.push_back(c.handle()); });
+  for (auto& h : all)
+    if (Component* c = h.get(); c && c->live_) c->onSceneLoaded();
+  return std::nullopt;
+}
+
+void Runtime::loadScene(std::string_view name) { pendingLoad_ = std::string(name); }
+
+// --- frames ---
+
+void Runtime::step(float unscaledDt) {
+  ++frame_;
+  unscaledDt_ = unscaledDt;
+  deltaTime_ = unscaledDt * timeScale_;
+  time_ += deltaTime_;
+
+  runPendingStarts();
+  for (auto* hook : hooks_) hook->beforeUpdate(deltaTime_);
+
+  const std::size_t n = updateList_.size();  // components added during the frame wait
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = updateList_[i];
+    if (c && c->live_ && c->started_) c->onUpdate();
+  }
+  scheduler_.run(time_);
+  for (auto* hook : hooks_) hook->afterUpdate(deltaTime_);
+  endOfFrame();
+}
+
+void Runtime::endOfFrame() {
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto* o : queue) {
+      // Skip objects already gone with a destroyed parent.
+      bool alive = std::any_of(objects_.begin(), objects_.end(),
+                               [&](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+      if (alive) destroyNow(*o);
+    }
+  }
+  if (updateListDirty_) {
+    updateList_.erase(std::remove(updateList_.begin(), updateList_.end(), nullptr),
+                      updateList_.end());
+    updateListDirty_ = false;
+  }
+  if (pendingLoad_) {
+    std::string name = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    if (auto e = loadSceneNow(name)) log_.write("scene load failed: " + *e);
+  }
+  store_.commit();
+  input_.endFrame();
+}
+
+void Runtime::quit() {
+  if (quitDone_) return;
+  quitDone_ = true;
+  std::vector<Handle<Component>> all;
+  forEachComponent([&](Component& c) { all.push_back(c.handle()); });
+  for (auto& h : all)
+    if (Component* c = h.get(); c && c->live_) c->onApplicationQuit();
+  store_.commit();
+}
+
+}  // namespace qb

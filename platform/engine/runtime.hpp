@@ -1,0 +1,178 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/log.hpp"
+#include "platform/engine/component.hpp"
+#include "platform/engine/component_registry.hpp"
+#include "platform/engine/display.hpp"
+#include "platform/engine/game_object.hpp"
+#include "platform/engine/input.hpp"
+#include "platform/engine/scheduler.hpp"
+#include "platform/engine/services.hpp"
+
+namespace qb {
+
+class Store;
+class SceneLibrary;
+struct ObjectSpec;
+struct PrefabSpec;
+
+// A part of the platform that takes its turn in every frame (physics, audio, rendering hooks).
+class FrameHook {
+ public:
+  virtual ~FrameHook() = default;
+  // Before the per-frame steps, with the scaled frame time (physics steps and contacts).
+  virtual void beforeUpdate(float /*dt*/) {}
+  // After the per-frame steps and timed calls (cameras, effects).
+  virtual void afterUpdate(float /*dt*/) {}
+  // When a scene's objects are about to be destroyed by a scene load.
+  virtual void onSceneUnload() {}
+};
+
+struct RuntimeConfig {
+  std::filesystem::path scenesDir;
+  std::string systemLanguage = "en";  // the device's language (ISO 639-1)
+};
+
+// The engine host: owns the objects of the current scene and every service, and runs frames.
+//
+// A frame: starts pending start steps, runs the frame hooks (physics and contacts), the
+// per-frame steps, then due timed calls and waiting tasks, then the late hooks; at its end
+// destroys what was destroyed during it, performs a requested scene load and commits the store.
+class Runtime {
+ public:
+  Runtime(RuntimeConfig config, Store& store, Display& display);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // --- services ---
+  Store& store() { return store_; }
+  Log& log() { return log_; }
+  Display& display() { return display_; }
+  InputState& input() { return input_; }
+  ComponentRegistry& registry() { return registry_; }
+  SceneLibrary& scenes() { return *scenes_; }
+  ServiceBag& services() { return services_; }
+  const std::string& systemLanguage() const { return config_.systemLanguage; }
+  void setSystemLanguage(std::string code) { config_.systemLanguage = std::move(code); }
+  void addHook(FrameHook* hook) { hooks_.push_back(hook); }
+  void removeHook(FrameHook* hook);
+
+  // --- time ---
+  float deltaTime() const { return deltaTime_; }          // scaled frame time, s
+  float unscaledDeltaTime() const { return unscaledDt_; }
+  double time() const { return time_; }                  // scaled game time, s
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  std::uint64_t frameCount() const { return frame_; }
+
+  // --- frames ---
+  void step(float unscaledDt);
+  // Application quit: the quit step of every live component, then the store commits.
+  void quit();
+  bool quitRequested() const { return quitRequested_; }
+  void requestQuit() { quitRequested_ = true; }
+
+  // --- scenes ---
+  // Loads a scene now (used for the first scene); returns an error text on failure, leaving the
+  // current scene as it was.
+  std::optional<std::string> loadSceneNow(std::string_view name);
+  // Loads a scene at the end of the current frame, replacing every object not kept across loads.
+  void loadScene(std::string_view name);
+  const std::string& sceneName() const { return sceneName_; }
+  const std::optional<std::string>& lastLoadError() const { return lastLoadError_; }
+
+  // --- objects ---
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  template <class T>
+  T& addComponent(GameObject& obj) {
+    auto& t = static_cast<T&>(attach(obj, registry_.of<T>(), registry_.of<T>().create()));
+    activateNew(t);
+    return t;
+  }
+  Component& addComponent(GameObject& obj, const ComponentType& type);
+  // Copies a template at a position and rotation; its components run their creation and enable
+  // steps at once, their start step before their first frame.
+  GameObject* instantiate(const PrefabSpec& prefab, Vec3 position, Quat rotation);
+  // Destroyed at the end of the frame (it stops taking part in the frame at once).
+  void destroy(GameObject& obj);
+  void keepAcrossLoads(GameObject& obj);
+
+  GameObject* find(std::string_view nameOrPath) const;     // visible objects only
+  GameObject* findWithTag(std::string_view tag) const;     // visible objects only
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* findComponent() const {
+    for (auto* o : roots_)
+      if (!o->destroyed_)
+        if (auto* c = o->getComponentInChildren<T>()) return c;
+    return nullptr;
+  }
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  std::size_t objectCount() const { return objects_.size(); }
+  template <class Fn>
+  void forEachComponent(Fn&& fn) const {
+    for (auto& o : objects_)
+      if (!o->destroyed_)
+        for (auto& c : o->components_) fn(*c);
+  }
+
+  Scheduler& scheduler() { return scheduler_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class SceneBuilder;
+
+  Component& attach(GameObject& obj, const ComponentType& type, std::unique_ptr<Component> c);
+  void activateNew(Component& c);
+  void registerTree(GameObject& root, std::vector<Component*>& created);
+  void runCreationAndEnable(const std::vector<Component*>& comps);
+  void refreshLive(Component& c);
+  void runPendingStarts();
+  void endOfFrame();
+  void destroyNow(GameObject& obj);
+  void performLoad();
+  GameObject* findInTree(GameObject* o, std::string_view name) const;
+  void adoptRoots(std::vector<std::unique_ptr<GameObject>>& built);
+
+  RuntimeConfig config_;
+  Store& store_;
+  Display& display_;
+  Log log_;
+  InputState input_;
+  ComponentRegistry registry_;
+  std::unique_ptr<SceneLibrary> scenes_;
+  Scheduler scheduler_;
+  std::vector<FrameHook*> hooks_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // every object, roots and children
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> updateList_;
+  std::vector<Component*> startQueue_;
+  std::vector<GameObject*> destroyQueue_;
+  bool updateListDirty_ = false;
+
+  std::string sceneName_;
+  std::optional<std::string> pendingLoad_;
+  std::optional<std::string> lastLoadError_;
+
+  float deltaTime_ = 0, unscaledDt_ = 0, timeScale_ = 1;
+  double time_ = 0;
+  std::uint64_t frame_ = 0;
+  bool quitRequested_ = false;
+  bool quitDone_ = false;
+
+  // Declared last, so destroyed first of the members; ~Runtime destroys every object before.
+  ServiceBag services_;
+};
+
+}  // namespace qb

@@ -1,0 +1,148 @@
+#include "platform/headless/script.hpp"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/engine/runtime.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace qb {
+
+const ScriptVerb* ScriptVerbs::find(const std::string& verb) const {
+  auto it = verbs_.find(verb);
+  return it == verbs_.end() ? nullptr : &it->second;
+}
+
+std::string ScriptVerbs::help() const {
+  std::string out;
+  for (auto& [name, v] : verbs_) out += "  " + v.usage + "\n";
+  return out;
+}
+
+std::optional<double> parseNumber(const std::string& s) {
+  std::istringstream in(s);
+  double v;
+  if (!(in >> v) || !in.eof() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+namespace {
+
+std::optional<std::string> checkKey(const std::vector<std::string>& a) {
+  if (!keyFromName(a[0])) return "unknown key '" + a[0] + "'";
+  return std::nullopt;
+}
+
+}  // namespace
+
+void addBasicVerbs(ScriptVerbs& verbs) {
+  verbs.add("wait", {"wait SECONDS        run the game for that many seconds", 1, 1,
+                     [](const auto& a) -> std::optional<std::string> {
+                       auto v = parseNumber(a[0]);
+                       if (!v || *v < 0) return "expected seconds, not '" + a[0] + "'";
+                       return std::nullopt;
+                     },
+                     nullptr,
+                     [](const auto& a, int fps) {
+                       return std::lround(*parseNumber(a[0]) * fps);
+                     }});
+  verbs.add("click", {"click PATH          press a visible button or toggle by object path", 1, 1,
+                      nullptr,
+                      [](Runtime& rt, const auto& a) -> std::optional<std::string> {
+                        GameObject* o = rt.find(a[0]);
+                        if (!o) return "no visible object '" + a[0] + "'";
+                        if (auto* b = o->getComponent<Button>()) {
+                          if (!b->interactable) return "button '" + a[0] + "' is not interactable";
+                          b->click();
+                          return std::nullopt;
+                        }
+                        if (auto* t = o->getComponent<Toggle>()) {
+                          t->click();
+                          return std::nullopt;
+                        }
+                        return "object '" + a[0] + "' is neither a button nor a toggle";
+                      },
+                      nullptr});
+  verbs.add("press", {"press KEY           the key goes down for one frame", 1, 1, checkKey,
+                      [](Runtime& rt, const auto& a) -> std::optional<std::string> {
+                        rt.input().press(*keyFromName(a[0]));
+                        rt.input().setPendingRelease(*keyFromName(a[0]));
+                        return std::nullopt;
+                      },
+                      nullptr});
+  verbs.add("hold", {"hold KEY            the key goes down and stays down", 1, 1, checkKey,
+                     [](Runtime& rt, const auto& a) -> std::optional<std::string> {
+                       rt.input().press(*keyFromName(a[0]));
+                       return std::nullopt;
+                     },
+                     nullptr});
+  verbs.add("release", {"release KEY         the key comes up", 1, 1, checkKey,
+                        [](Runtime& rt, const auto& a) -> std::optional<std::string> {
+                          rt.input().release(*keyFromName(a[0]));
+                          return std::nullopt;
+                        },
+                        nullptr});
+  verbs.add("language", {"language CODE       set the device's system language (tr, de, en, ...)",
+                         1, 1, nullptr,
+                         [](Runtime& rt, const auto& a) -> std::optional<std::string> {
+                           rt.setSystemLanguage(a[0]);
+                           return std::nullopt;
+                         },
+                         nullptr});
+  verbs.add("quit", {"quit                end the run here", 0, 0, nullptr,
+                     [](Runtime& rt, const auto&) -> std::optional<std::string> {
+                       rt.requestQuit();
+                       return std::nullopt;
+                     },
+                     nullptr});
+}
+
+std::optional<std::vector<ScriptLine>> parseScript(const std::string& text,
+                                                   const ScriptVerbs& verbs, std::string& error) {
+  std::vector<ScriptLine> out;
+  std::istringstream in(text);
+  std::string raw;
+  int n = 0;
+  while (std::getline(in, raw)) {
+    ++n;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    std::istringstream words(raw);
+    ScriptLine line;
+    line.number = n;
+    if (!(words >> line.verb) || line.verb[0] == '#') continue;
+    // The rest of the line: words, except that a click path may contain spaces.
+    std::string rest;
+    std::getline(words, rest);
+    auto trim = [](std::string s) {
+      auto b = s.find_first_not_of(" \t");
+      auto e = s.find_last_not_of(" \t");
+      return b == std::string::npos ? std::string{} : s.substr(b, e - b + 1);
+    };
+    rest = trim(rest);
+    const ScriptVerb* v = verbs.find(line.verb);
+    if (!v) {
+      error = "line " + std::to_string(n) + ": unknown command '" + line.verb + "'";
+      return std::nullopt;
+    }
+    if (v->maxArgs == 1 && !rest.empty()) {
+      line.args.push_back(rest);
+    } else {
+      std::istringstream ws(rest);
+      std::string w;
+      while (ws >> w) line.args.push_back(w);
+    }
+    if (line.args.size() < v->minArgs || line.args.size() > v->maxArgs) {
+      error = "line " + std::to_string(n) + ": usage: " + v->usage.substr(0, v->usage.find("  "));
+      return std::nullopt;
+    }
+    if (v->check)
+      if (auto e = v->check(line.args)) {
+        error = "line " + std::to_string(n) + ": " + *e;
+        return std::nullopt;
+      }
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+}  // namespace qb

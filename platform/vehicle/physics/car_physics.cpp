@@ -1,0 +1,478 @@
+#include "platform/vehicle/physics/car_physics.hpp"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/vehicle/physics/bullet_convert.hpp"
+#include "platform/vehicle/physics/driving_aids.hpp"
+#include "platform/vehicle/physics/drivetrain.hpp"
+#include "platform/vehicle/physics/tyre.hpp"
+
+namespace qb {
+
+using phys::toBt;
+using phys::toQb;
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kAirDensity = 1.225f;
+constexpr float kDeg = 0.017453292f;
+constexpr float kBumpStopRate = 10.0f;  // times the spring rate past full compression
+constexpr int kCarMask = phys::kGroupStatic | phys::kGroupCar | phys::kGroupDynamic;
+
+// Wheel ground frame and load for one step.
+struct Contact {
+  btVector3 point;
+  btVector3 forward;  // along the ground, the wheel's heading
+  btVector3 right;
+  float vx = 0;
+  float vy = 0;
+  float load = 0;
+};
+
+float sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
+
+}  // namespace
+
+CarPhysics::CarPhysics(btDiscreteDynamicsWorld& world, int id, const CarParams& params,
+                       Vec3 position, Quat rotation)
+    : world_(world), id_(id), params_(params) {
+  Quat r = rotation.normalized();
+  buildBody(position + r.rotate({0, params_.cgHeight, 0}), r);
+  rpm_ = params_.idleRpm;
+}
+
+CarPhysics::~CarPhysics() {
+  if (body_) world_.removeRigidBody(body_.get());
+}
+
+void CarPhysics::computeMounts() {
+  const CarParams& p = params_;
+  float wb = p.wheelbase();
+  // Static compression per axle so the car sits level with its origin on the ground.
+  float frontShare = p.cgToRear / wb;
+  float x0Front = p.mass * kGravity * frontShare * 0.5f / p.springRate;
+  float x0Rear = p.mass * kGravity * (1.0f - frontShare) * 0.5f / p.springRate;
+  float yFront = p.wheelRadius + p.restLength - x0Front - p.cgHeight;
+  float yRear = p.wheelRadius + p.restLength - x0Rear - p.cgHeight;
+  float h = p.track * 0.5f;
+  mounts_[kFrontLeft] = {-h, yFront, p.cgToFront};
+  mounts_[kFrontRight] = {h, yFront, p.cgToFront};
+  mounts_[kRearLeft] = {-h, yRear, -p.cgToRear};
+  mounts_[kRearRight] = {h, yRear, -p.cgToRear};
+  boxOffset_ = {0, p.groundClearance + p.chassisHalfExtents.y - p.cgHeight,
+                (p.cgToFront - p.cgToRear) * 0.5f};
+}
+
+void CarPhysics::buildBody(Vec3 com, Quat rotation) {
+  computeMounts();
+  box_ = std::make_unique<btBoxShape>(toBt(params_.chassisHalfExtents));
+  shape_ = std::make_unique<btCompoundShape>(false, 1);
+  btTransform local;
+  local.setIdentity();
+  local.setOrigin(toBt(boxOffset_));
+  shape_->addChildShape(local, box_.get());
+  btVector3 inertia;
+  box_->calculateLocalInertia(params_.mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(params_.mass, nullptr, shape_.get(), inertia);
+  info.m_startWorldTransform = btTransform(toBt(rotation), toBt(com));
+  info.m_friction = 0.4f;
+  info.m_restitution = 0.05f;
+  body_ = std::make_unique<btRigidBody>(info);
+  body_->setActivationState(DISABLE_DEACTIVATION);
+  body_->setUserIndex(phys::kObjectCar);
+  body_->setUserIndex2(id_);
+  world_.addRigidBody(body_.get(), phys::kGroupCar, kCarMask);
+}
+
+void CarPhysics::setParams(const CarParams& params) {
+  btTransform t = body_->getWorldTransform();
+  btVector3 v = body_->getLinearVelocity();
+  btVector3 w = body_->getAngularVelocity();
+  world_.removeRigidBody(body_.get());
+  params_ = params;
+  buildBody(toQb(t.getOrigin()), toQb(t.getRotation()));
+  body_->setLinearVelocity(v);
+  body_->setAngularVelocity(w);
+  frozen_ = false;
+  updateFrozen();
+}
+
+float CarPhysics::speedKmh() const { return body_->getLinearVelocity().length() * 3.6f; }
+float CarPhysics::forwardSpeed() const {
+  return body_->getLinearVelocity().dot(body_->getWorldTransform().getBasis().getColumn(2));
+}
+float CarPhysics::lateralSpeed() const {
+  return body_->getLinearVelocity().dot(body_->getWorldTransform().getBasis().getColumn(0));
+}
+float CarPhysics::yawRate() const {
+  return body_->getAngularVelocity().dot(body_->getWorldTransform().getBasis().getColumn(1));
+}
+int CarPhysics::groundedWheels() const {
+  int n = 0;
+  for (const WheelState& w : wheels_) n += w.grounded ? 1 : 0;
+  return n;
+}
+
+Vec3 CarPhysics::centerOfMass() const { return toQb(body_->getWorldTransform().getOrigin()); }
+Vec3 CarPhysics::position() const { return centerOfMass() - up() * params_.cgHeight; }
+Quat CarPhysics::rotation() const { return toQb(body_->getWorldTransform().getRotation()); }
+Vec3 CarPhysics::forward() const { return toQb(body_->getWorldTransform().getBasis().getColumn(2)); }
+Vec3 CarPhysics::right() const { return toQb(body_->getWorldTransform().getBasis().getColumn(0)); }
+Vec3 CarPhysics::up() const { return toQb(body_->getWorldTransform().getBasis().getColumn(1)); }
+Vec3 CarPhysics::linearVelocity() const { return toQb(body_->getLinearVelocity()); }
+Vec3 CarPhysics::angularVelocity() const { return toQb(body_->getAngularVelocity()); }
+
+void CarPhysics::zeroMotion() {
+  body_->setLinearVelocity(btVector3(0, 0, 0));
+  body_->setAngularVelocity(btVector3(0, 0, 0));
+  body_->clearForces();
+  for (WheelState& w : wheels_) w.spin = 0;
+  drifting_ = false;
+  bodySlip_ = 0;
+}
+
+void CarPhysics::teleport(Vec3 position, Quat rotation) {
+  Quat r = rotation.normalized();
+  body_->setWorldTransform(
+      btTransform(toBt(r), toBt(position + r.rotate({0, params_.cgHeight, 0}))));
+  body_->setInterpolationWorldTransform(body_->getWorldTransform());
+  zeroMotion();
+  gearbox_.reset();
+}
+
+void CarPhysics::resetUpright() {
+  Vec3 f = forward();
+  Vec3 flat{f.x, 0, f.z};
+  if (flat.length() < 1e-3f) {
+    Vec3 u = up();  // nose straight up or down: take the heading from the roof
+    flat = Vec3{-u.x, 0, -u.z} * sign(f.y);
+  }
+  float yaw = flat.length() < 1e-3f ? 0.0f : std::atan2(flat.x, flat.z);
+  Quat rot = Quat::fromAxisAngle({0, 1, 0}, yaw);
+  Vec3 com = centerOfMass();
+  Vec3 ground{com.x, com.y - params_.cgHeight, com.z};
+  btVector3 from = toBt(com + Vec3{0, 3, 0});
+  btVector3 to = toBt(com - Vec3{0, 20, 0});
+  btCollisionWorld::ClosestRayResultCallback ray(from, to);
+  ray.m_collisionFilterGroup = phys::kGroupRay;
+  ray.m_collisionFilterMask = phys::kGroupStatic;
+  world_.rayTest(from, to, ray);
+  if (ray.hasHit()) ground = toQb(ray.m_hitPointWorld);
+  teleport(ground + Vec3{0, 0.3f, 0}, rot);
+}
+
+void CarPhysics::updateFrozen() {
+  bool want = !enabled_ || held_;
+  if (want == frozen_) return;
+  frozen_ = want;
+  world_.removeRigidBody(body_.get());
+  if (want) {
+    body_->setCollisionFlags(body_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body_->setMassProps(0, btVector3(0, 0, 0));
+    body_->setLinearVelocity(btVector3(0, 0, 0));
+    body_->setAngularVelocity(btVector3(0, 0, 0));
+  } else {
+    body_->setCollisionFlags(body_->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    btVector3 inertia;
+    box_->calculateLocalInertia(params_.mass, inertia);
+    body_->setMassProps(params_.mass, inertia);
+    body_->updateInertiaTensor();
+  }
+  body_->clearForces();
+  world_.addRigidBody(body_.get(), phys::kGroupCar, kCarMask);
+  body_->setActivationState(DISABLE_DEACTIVATION);
+}
+
+void CarPhysics::setEnabled(bool on) {
+  if (on == enabled_) return;
+  enabled_ = on;
+  if (!on) {
+    for (WheelState& w : wheels_) w = WheelState{};
+    drifting_ = false;
+    bodySlip_ = 0;
+    rpm_ = 0;
+  } else {
+    gearbox_.reset();
+    rpm_ = params_.idleRpm;
+  }
+  updateFrozen();
+}
+
+void CarPhysics::holdInPlace(bool on) {
+  if (on == held_) return;
+  held_ = on;
+  if (on) zeroMotion();
+  updateFrozen();
+}
+
+void CarPhysics::addImpact(float speed) {
+  if (speed <= params_.hardContactSpeed) return;
+  damage_ = std::min(1.0f, damage_ + params_.damagePerSpeed * (speed - params_.hardContactSpeed));
+}
+
+void CarPhysics::applyForces(float dt) {
+  if (!enabled_) return;
+  if (controller_) input_ = controller_(*this, dt);
+  const CarParams& p = params_;
+  const btTransform& tr = body_->getWorldTransform();
+  const btMatrix3x3& basis = tr.getBasis();
+  btVector3 bRight = basis.getColumn(0);
+  btVector3 bUp = basis.getColumn(1);
+  btVector3 bFwd = basis.getColumn(2);
+  btVector3 com = tr.getOrigin();
+  btVector3 v = held_ ? btVector3(0, 0, 0) : body_->getLinearVelocity();
+  btVector3 w = held_ ? btVector3(0, 0, 0) : body_->getAngularVelocity();
+  float vx = v.dot(bFwd);
+  float vy = v.dot(bRight);
+  float kmh = v.length() * 3.6f;
+  float yaw = w.dot(bUp);
+
+  CarInput in = input_;
+  in.throttle = std::clamp(in.throttle, 0.0f, 1.0f);
+  in.brake = std::clamp(in.brake, 0.0f, 1.0f);
+  in.handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
+  in.steer = std::clamp(in.steer, -1.0f, 1.0f);
+
+  // Steering.
+  float delta = in.steer * p.maxSteer;
+  if (aids_.steeringAssist) {
+    delta *= aids::assistLockFactor(kmh);
+    if (std::fabs(vx) > 1.0f) {
+      float frontAngle = std::atan2(vy + p.cgToFront * yaw, std::fabs(vx));
+      delta = aids::assistSteer(delta, bodySlip_, frontAngle);
+    }
+  }
+  delta = std::clamp(delta + damage_ * p.damageSteerPull, -p.maxSteer, p.maxSteer);
+  steerAngle_ = delta;
+
+  // Gearbox and pedals.
+  bool frontDriven = p.drive != DriveLayout::Rear;
+  bool rearDriven = p.drive != DriveLayout::Front;
+  float drivenSpin = 0;
+  int drivenCount = 0;
+  float drivenSlip = -1e9f;
+  float rearSlip = 0;
+  for (int i = 0; i < kWheelCount; ++i) {
+    bool driven = isRearWheel(i) ? rearDriven : frontDriven;
+    if (driven) {
+      drivenSpin += wheels_[i].spin;
+      ++drivenCount;
+      drivenSlip = std::max(drivenSlip, wheels_[i].slipRatio * sign(vx));
+    }
+    if (isRearWheel(i)) {
+      float sa = std::sin(wheels_[i].slipAngle);
+      rearSlip += 0.5f * std::sqrt(wheels_[i].slipRatio * wheels_[i].slipRatio + sa * sa);
+    }
+  }
+  drivenSpin /= static_cast<float>(drivenCount);
+  Pedals pedals = gearbox_.update(p, {in.throttle, in.brake}, {vx, drivenSpin, rearSlip}, dt);
+  float throttle = pedals.throttle;
+  float brake = pedals.brake;
+  const TyreParams& drivenTyre = rearDriven ? p.tyreRear : p.tyreFront;
+  if (aids_.tractionControl) throttle = aids::tractionThrottle(throttle, drivenSlip, drivenTyre.peakSlip);
+  aids::StabilityAction esc;
+  if (aids_.stability) esc = aids::stability(vx, yaw, delta, p.wheelbase());
+
+  float ratio = gearbox_.shifting() ? 0.0f : gearbox_.totalRatio(p);
+  float powerScale = (1.0f - damage_ * p.damagePowerLoss) * esc.torqueScale;
+  DriveTorque drive = driveTorque(p, ratio, drivenSpin, throttle, powerScale, rpm_, dt);
+
+  // Suspension rays.
+  std::array<Contact, kWheelCount> contact{};
+  std::array<float, kWheelCount> compression{};
+  std::array<float, kWheelCount> springForce{};
+  float reach = p.restLength + p.wheelRadius;
+  for (int i = 0; i < kWheelCount; ++i) {
+    WheelState& ws = wheels_[i];
+    btVector3 mount = tr * toBt(mounts_[i]);
+    btVector3 end = mount - bUp * reach;
+    btCollisionWorld::ClosestRayResultCallback ray(mount, end);
+    ray.m_collisionFilterGroup = phys::kGroupRay;
+    ray.m_collisionFilterMask = phys::kGroupStatic;
+    world_.rayTest(mount, end, ray);
+    ws.grounded = ray.hasHit();
+    if (!ws.grounded) {
+      ws.contactPoint = toQb(end);
+      ws.suspensionCompression = 0;
+      ws.load = 0;
+      continue;
+    }
+    float x = reach * (1.0f - ray.m_closestHitFraction);
+    btVector3 vMount = v + w.cross(mount - com);
+    float xDot = vMount.dot(-bUp);
+    float f = p.springRate * x + p.damperRate * xDot;
+    if (x > p.restLength) f += kBumpStopRate * p.springRate * (x - p.restLength);
+    compression[i] = x;
+    springForce[i] = f;
+    Contact& c = contact[i];
+    c.point = ray.m_hitPointWorld;
+    btVector3 n = ray.m_hitNormalWorld;
+    float steer = isRearWheel(i) ? 0.0f : delta;
+    btVector3 heading = bFwd * std::cos(steer) + bRight * std::sin(steer);
+    c.forward = (heading - n * heading.dot(n));
+    if (c.forward.length2() < 1e-8f) c.forward = heading;
+    c.forward.normalize();
+    c.right = n.cross(c.forward);
+    btVector3 vc = v + w.cross(c.point - com);
+    c.vx = vc.dot(c.forward);
+    c.vy = vc.dot(c.right);
+    ws.contactPoint = toQb(c.point);
+    ws.suspensionCompression = x;
+  }
+  // Anti-roll bars couple left and right on each axle.
+  for (int axle = 0; axle < 2; ++axle) {
+    int l = axle * 2, r = axle * 2 + 1;
+    if (!wheels_[l].grounded || !wheels_[r].grounded) continue;
+    float k = axle == 0 ? p.antiRollFront : p.antiRollRear;
+    float bar = k * (compression[l] - compression[r]);
+    springForce[l] += bar;
+    springForce[r] -= bar;
+  }
+  for (int i = 0; i < kWheelCount; ++i) {
+    contact[i].load = wheels_[i].grounded ? std::max(0.0f, springForce[i]) : 0.0f;
+    wheels_[i].load = contact[i].load;
+  }
+
+  auto tyreOf = [&](int i) -> const TyreParams& { return isRearWheel(i) ? p.tyreRear : p.tyreFront; };
+  auto forceAt = [&](int i, float omega) -> TyreForce {
+    if (!wheels_[i].grounded) return {};
+    TyreSlip s = tyre::slip(contact[i].vx, contact[i].vy, omega, p.wheelRadius);
+    return tyre::force(tyreOf(i), p.load, contact[i].load, s);
+  };
+
+  // Brake torque per wheel (ABS scales the pedal).
+  std::array<float, kWheelCount> brakeTorque{};
+  for (int i = 0; i < kWheelCount; ++i) {
+    float pedal = brake;
+    if (aids_.abs) {
+      absFactor_[i] = aids::absFactor(absFactor_[i], brake, wheels_[i].slipRatio * sign(vx),
+                                      tyreOf(i).peakSlip, dt);
+      pedal *= absFactor_[i];
+    } else {
+      absFactor_[i] = 1.0f;
+    }
+    float full = isRearWheel(i) ? p.brakeTorque * p.brakeRearShare : p.brakeTorque;
+    brakeTorque[i] = full * std::min(1.0f, pedal + esc.brake[i]);
+    if (isRearWheel(i)) brakeTorque[i] += p.handbrakeTorque * in.handbrake;
+  }
+
+  // Wheel spin: each axle is one or two spinning bodies, integrated semi-implicitly against the
+  // tyre's longitudinal stiffness; brakes act as friction that stops at zero.
+  float r = p.wheelRadius;
+  auto solve = [&](std::span<const int> ids, float torque, float inertia, float brakeSum) {
+    float omega = wheels_[ids[0]].spin;
+    float fx = 0, k = 0;
+    for (int i : ids) {
+      float f0 = forceAt(i, omega).longitudinal;
+      float f1 = forceAt(i, omega + 0.01f).longitudinal;
+      fx += f0;
+      k += std::max(0.0f, (f1 - f0) / 0.01f);
+      float roll = p.rollingResistance * contact[i].load * r;
+      torque -= roll * std::clamp(omega * r / 0.5f, -1.0f, 1.0f);
+    }
+    float denom = inertia + dt * k * r;
+    float next = omega + dt * (torque - fx * r) / denom;
+    float stop = dt * brakeSum / denom;
+    next = std::fabs(next) <= stop ? 0.0f : next - sign(next) * stop;
+    for (int i : ids) wheels_[i].spin = next;
+  };
+  for (int axle = 0; axle < 2; ++axle) {
+    bool driven = axle == 0 ? frontDriven : rearDriven;
+    float share = !driven ? 0.0f : (frontDriven && rearDriven) ? (axle == 0 ? p.frontTorqueShare : 1.0f - p.frontTorqueShare) : 1.0f;
+    float torque = drive.wheelTorque * share;
+    float engineInertia = drive.engineInertia * share;
+    int l = axle * 2, rr = axle * 2 + 1;
+    float wheelInertia = axle == 0 ? p.wheelInertiaFront : p.wheelInertiaRear;
+    if (driven && p.differential == Differential::Locked) {
+      const int both[2] = {l, rr};
+      wheels_[rr].spin = wheels_[l].spin = 0.5f * (wheels_[l].spin + wheels_[rr].spin);
+      solve(both, torque, 2.0f * wheelInertia + engineInertia, brakeTorque[l] + brakeTorque[rr]);
+    } else {
+      float coupling = 0;
+      if (driven && p.differential == Differential::LimitedSlip)
+        coupling = p.lsdCoupling * (wheels_[l].spin - wheels_[rr].spin);
+      const int left[1] = {l};
+      const int right[1] = {rr};
+      float inertia = wheelInertia + 0.5f * engineInertia;
+      solve(left, 0.5f * torque - coupling, inertia, brakeTorque[l]);
+      solve(right, 0.5f * torque + coupling, inertia, brakeTorque[rr]);
+    }
+  }
+  if (aids_.tractionAssist && std::fabs(bodySlip_) > 50.0f * kDeg) {
+    for (int i = kRearLeft; i <= kRearRight; ++i) {
+      float d = std::max(std::fabs(contact[i].vx), tyre::kMinSlipSpeed);
+      wheels_[i].spin = std::clamp(wheels_[i].spin, (contact[i].vx - 0.8f * d) / r,
+                                   (contact[i].vx + 0.8f * d) / r);
+    }
+  }
+  // Engine speed follows the wheels it is clutched to.
+  if (drive.clutchLocked) {
+    float spin = 0;
+    for (int i = 0; i < kWheelCount; ++i)
+      if (isRearWheel(i) ? rearDriven : frontDriven) spin += wheels_[i].spin;
+    rpm_ = Gearbox::rpmFor(p, gearbox_.gear(), spin / static_cast<float>(drivenCount));
+  } else {
+    rpm_ = drive.rpm;
+  }
+
+  // Forces on the chassis.
+  for (int i = 0; i < kWheelCount; ++i) {
+    WheelState& ws = wheels_[i];
+    if (!ws.grounded) {
+      ws.slipRatio = ws.slipAngle = ws.slipSpeed = 0;
+      continue;
+    }
+    const Contact& c = contact[i];
+    TyreSlip s = tyre::slip(c.vx, c.vy, ws.spin, r);
+    TyreForce f = tyre::force(tyreOf(i), p.load, c.load, s);
+    ws.slipRatio = s.longitudinal;
+    ws.slipAngle = tyre::slipAngle(c.vx, c.vy);
+    ws.slipSpeed = tyre::slipSpeed(c.vx, c.vy, ws.spin, r);
+    if (held_) continue;
+    btVector3 force = bUp * c.load + c.forward * f.longitudinal + c.right * f.lateral;
+    body_->applyForce(force, c.point - com);
+  }
+  if (held_) return;
+  float dragK = 0.5f * kAirDensity * p.dragArea;
+  body_->applyCentralForce(-v * (dragK * v.length()));
+  if (aids_.tractionAssist && std::fabs(bodySlip_) > 50.0f * kDeg) {
+    float inertia = body_->getInvInertiaDiagLocal().y() > 0 ? 1.0f / body_->getInvInertiaDiagLocal().y() : 0;
+    body_->applyTorque(-bUp * (yaw * inertia * 2.0f));
+  }
+}
+
+void CarPhysics::afterStep(float dt) {
+  (void)dt;
+  if (!enabled_) return;
+  if (held_) {
+    bodySlip_ = 0;
+    drifting_ = false;
+    return;
+  }
+  float vx = forwardSpeed();
+  float vy = lateralSpeed();
+  float speed = std::sqrt(vx * vx + vy * vy);
+  bodySlip_ = speed > 0.5f ? std::atan2(vy, vx) : 0.0f;
+  int grounded = groundedWheels();
+  bool rearDown = wheels_[kRearLeft].grounded || wheels_[kRearRight].grounded;
+  float rearAngle = 0.5f * (std::fabs(wheels_[kRearLeft].slipAngle) +
+                            std::fabs(wheels_[kRearRight].slipAngle));
+  float beta = std::fabs(bodySlip_);
+  bool possible = grounded >= 2 && rearDown && speed * 3.6f > 20.0f && beta < 110.0f * kDeg;
+  if (!possible) {
+    drifting_ = false;
+  } else if (!drifting_) {
+    drifting_ = beta > 12.0f * kDeg && rearAngle > 10.0f * kDeg;
+  } else {
+    drifting_ = beta >= 6.0f * kDeg;
+  }
+}
+
+}  // namespace qb

@@ -1,0 +1,128 @@
+#pragma once
+
+// One car: a Bullet rigid body chassis on four wheel rays with our own suspension, tyre model,
+// engine, gearbox and aids. Created and stepped by PhysicsWorld.
+//
+// Frame: y up, z forward, x right. position() is the point on the ground under the centre of
+// mass when the car is at rest; the rigid body itself sits at the centre of mass.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "platform/core/math.hpp"
+#include "platform/vehicle/physics/car_input.hpp"
+#include "platform/vehicle/physics/car_params.hpp"
+#include "platform/vehicle/physics/gearbox.hpp"
+
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btCompoundShape;
+class btBoxShape;
+
+namespace qb {
+
+class CarPhysics {
+ public:
+  // Called by the world at the start of every step; its result becomes the input.
+  using Controller = std::function<CarInput(const CarPhysics&, float dt)>;
+
+  CarPhysics(btDiscreteDynamicsWorld& world, int id, const CarParams& params, Vec3 position,
+             Quat rotation);
+  ~CarPhysics();
+  CarPhysics(const CarPhysics&) = delete;
+  CarPhysics& operator=(const CarPhysics&) = delete;
+
+  int id() const { return id_; }
+  const CarParams& params() const { return params_; }
+  // Replaces the handling values (tuning); the car keeps its place and motion.
+  void setParams(const CarParams& params);
+
+  void setInput(const CarInput& input) { input_ = input; }
+  const CarInput& input() const { return input_; }
+  void setController(Controller controller) { controller_ = std::move(controller); }
+  void setAids(const Aids& aids) { aids_ = aids; }
+  const Aids& aids() const { return aids_; }
+  void setAutomaticGearbox(bool on) { gearbox_.setAutomatic(on); }
+  bool automaticGearbox() const { return gearbox_.automatic(); }
+  // Semi-automatic lever: +1 forward, -1 reverse.
+  void setDirection(int direction) { gearbox_.setDirection(direction); }
+  int direction() const { return gearbox_.direction(); }
+
+  float speedKmh() const;
+  float forwardSpeed() const;  // m/s along the heading, negative reversing
+  float lateralSpeed() const;  // m/s to the car's right
+  float rpm() const { return rpm_; }
+  int gear() const { return enabled_ ? gearbox_.gear() : 0; }
+  float bodySlipAngle() const { return bodySlip_; }  // rad, + when the velocity points right
+  float yawRate() const;                             // rad/s, + turning right
+  float steerAngle() const { return steerAngle_; }   // rad at the road wheels after aids
+  bool isDrifting() const { return drifting_; }
+  const WheelState& wheel(int i) const { return wheels_[i]; }
+  std::span<const WheelState, kWheelCount> wheels() const { return wheels_; }
+  int groundedWheels() const;
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 centerOfMass() const;
+  Vec3 forward() const;
+  Vec3 right() const;
+  Vec3 up() const;
+  Vec3 linearVelocity() const;
+  Vec3 angularVelocity() const;
+
+  // 0..1, rises with hard hits; costs torque and pulls the steering.
+  float damage() const { return damage_; }
+  void repair() { damage_ = 0; }
+
+  // Upright where it stands, a little above the ground, heading kept, motion stopped.
+  void resetUpright();
+  void teleport(Vec3 position, Quat rotation);
+  // Disabled: frozen in place, no forces, no collisions pushing it.
+  void setEnabled(bool on);
+  bool enabled() const { return enabled_; }
+  // Held: the body stays still while the drivetrain and wheels run (garage preview).
+  void holdInPlace(bool on);
+  bool held() const { return held_; }
+
+ private:
+  friend class PhysicsWorld;
+
+  void buildBody(Vec3 comPosition, Quat rotation);
+  void computeMounts();
+  void applyForces(float dt);
+  void afterStep(float dt);
+  void addImpact(float speed);
+  void updateFrozen();
+  void zeroMotion();
+  btRigidBody* body() const { return body_.get(); }
+
+  btDiscreteDynamicsWorld& world_;
+  int id_;
+  CarParams params_;
+  std::unique_ptr<btCompoundShape> shape_;
+  std::unique_ptr<btBoxShape> box_;
+  std::unique_ptr<btRigidBody> body_;
+  Vec3 boxOffset_{};
+  std::array<Vec3, kWheelCount> mounts_{};  // suspension tops in the centre-of-mass frame
+
+  CarInput input_{};
+  Controller controller_;
+  Aids aids_{};
+  Gearbox gearbox_;
+  std::array<WheelState, kWheelCount> wheels_{};
+  std::array<float, kWheelCount> absFactor_{1, 1, 1, 1};
+  float rpm_ = 0;
+  float steerAngle_ = 0;
+  float bodySlip_ = 0;
+  bool drifting_ = false;
+  float damage_ = 0;
+  bool enabled_ = true;
+  bool held_ = false;
+  bool frozen_ = false;
+  Vec3 heldPosition_{};
+  Quat heldRotation_{};
+};
+
+}  // namespace qb

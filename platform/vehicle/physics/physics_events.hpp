@@ -1,0 +1,26 @@
+#pragma once
+
+// What the physics world reports to the game once per frame.
+
+#include <string>
+
+#include "platform/core/math.hpp"
+
+namespace qb {
+
+// A car's chassis entered a trigger volume (reported once per entry).
+struct TriggerEvent {
+  int carId = 0;
+  int triggerId = 0;
+  std::string tag;
+};
+
+// A car's chassis touched a static collider it was not touching the step before.
+struct CollisionEvent {
+  int carId = 0;
+  std::string otherTag;
+  float impactSpeed = 0;  // m/s along the contact normal, just before the hit
+  Vec3 point{};
+};
+
+}  // namespace qb

@@ -249,8 +249,9 @@ SqliteStore::SqliteStore(fs::path file, LogFn log) : file_(std::move(file)), log
     entries = openDatabase();
   } catch (const OpenError& e) {
     if (!e.damaged()) throw std::runtime_error(e.what());
-    closeDatabase();
+    // Rename while still open: closing the last connection would delete the WAL file.
     const fs::path moved = moveAside(file_);
+    closeDatabase();
     say("save file " + file_.string() + " was not readable; moved it to " + moved.string() +
         " and started a new one");
     entries = openDatabase();
@@ -280,6 +281,16 @@ StoreEntries SqliteStore::openDatabase() {
     failOpen(db, file_, "integrity check failed", true);
   }
   if (sqlite3_db_readonly(db, "main") == 1) failOpen(db, file_, "the file is read-only", false);
+
+  // A database that holds tables but not ours, or ours with other columns, belongs to some
+  // other program: treat it as damaged before anything writes to it.
+  const std::string tables = queryText(db, file_, "SELECT count(*) FROM sqlite_master");
+  const std::string ours =
+      queryText(db, file_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='entries'");
+  if (tables != "0") {
+    if (ours == "0") failOpen(db, file_, "it holds another program's tables", true);
+    prepare(db, file_, "SELECT key, kind, value FROM entries");
+  }
 
   const std::string mode = queryText(db, file_, "PRAGMA journal_mode=WAL");
   if (mode != "wal") say("save file " + file_.string() + " uses journal mode " + mode);

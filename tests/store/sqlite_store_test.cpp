@@ -184,7 +184,9 @@ TEST(SqliteStore, UnreadableFileIsMovedAsideAndReplaced) {
       o.store->setInt("Money", 3);
     }
     EXPECT_EQ(readBytes(moved), c.bytes);
-    if (!c.wal.empty()) EXPECT_EQ(readBytes(fs::path(moved) += "-wal"), c.wal);
+    if (!c.wal.empty()) {
+      EXPECT_EQ(readBytes(fs::path(moved) += "-wal"), c.wal);
+    }
 
     Opened o = openLogged(file);
     EXPECT_THAT(o.log, IsEmpty());
@@ -197,7 +199,10 @@ TEST(SqliteStore, UnreadableFileIsMovedAsideAndReplaced) {
   int movedFiles = 0;
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal")) ++movedFiles;
+    if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") &&
+        !name.ends_with("-shm")) {
+      ++movedFiles;
+    }
   }
   EXPECT_EQ(movedFiles, std::size(cases));
 }

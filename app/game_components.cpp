@@ -8,6 +8,8 @@
 #include "platform/engine/render_components.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/ui/widgets.hpp"
+#include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/vehicle_settings.hpp"
 #include "state/language_system_for_loading.hpp"
 
 namespace qb {
@@ -16,6 +18,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerRenderComponents(registry);
   registerWidgets(registry);
   registerAudioComponents(registry);
+  registerVehicleComponents(registry);
   registerStateComponents(registry);
   registerGarageComponents(registry);
   registerDriveComponents(registry);
@@ -24,6 +27,7 @@ void registerGameComponents(ComponentRegistry& registry) {
 void provideGameServices(Runtime& runtime, GameOptions options) {
   audioMixer(runtime);
   runtime.services().provide(std::make_unique<GameOptions>(options));
+  if (options.driftAutopilot) vehicleSettings(runtime).startAutopilot = AutopilotMode::Drift;
 }
 
 }  // namespace qb

@@ -14,6 +14,7 @@
 #include "platform/engine/display.hpp"
 #include "platform/headless/headless_runner.hpp"
 #include "platform/headless/script.hpp"
+#include "platform/vehicle/control/driving_verbs.hpp"
 
 namespace {
 
@@ -22,6 +23,7 @@ using namespace qb;
 int runHeadless(const CliOptions& o, const char* argv0) {
   ScriptVerbs verbs;
   addBasicVerbs(verbs);
+  addDrivingVerbs(verbs);
 
   std::optional<std::vector<ScriptLine>> script;
   if (o.script) {
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
     case CliOptions::Mode::Help: {
       ScriptVerbs verbs;
       addBasicVerbs(verbs);
+      addDrivingVerbs(verbs);
       std::cout << cliHelp(verbs.help());
       return 0;
     }

@@ -1,9 +1,38 @@
 #include "drive/check_settings.hpp"
 
-#include "platform/engine/component_registry.hpp"
+#include "drive/scene_names.hpp"
+#include "drive/show.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/store/store.hpp"
+#include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/vehicle_settings.hpp"
 
 namespace qb {
+
+void CheckSettings::onEnable() {
+  VehicleSettings& settings = vehicleSettings(runtime());
+  const std::string& scene = runtime().sceneName();
+  const bool garage = scene == kGarageScene;
+  settings.inputSource = garage ? InputSource::Keyboard : InputSource::Mobile;
+  if (!garage) {
+    const bool lever = store().getInt("Gear") != 0;
+    setShown(gear, lever);
+    if (lever) invoke("Gear", gearDelay);
+  }
+  if (isDriftArena(scene)) {
+    settings.automaticGearbox = true;
+    settings.speedUnit = store().getString("Units") == "MPH" ? SpeedUnit::Mph : SpeedUnit::Kmh;
+  }
+  controlType = store().getString("ControlType");
+  applyControlType(settings, controlType);  // any other text changes nothing
+}
+
+void CheckSettings::Gear() {
+  if (auto* controller = runtime().findComponent<CarController>()) {
+    controller->semiAutomatic = true;
+    controller->direction = 1;
+  }
+}
 
 void CheckSettings::onStart() {
   DisplaySettings d;
@@ -13,15 +42,6 @@ void CheckSettings::onStart() {
   d.shadowCascades = shadowCascades;
   d.shadowDistance = shadowDistance;
   applyDisplaySetup(d, store(), runtime().display(), log());
-}
-
-void registerDriveComponents(ComponentRegistry& r) {
-  r.add<CheckSettings>("CheckSettings")
-      .field("targetFrameRate", &CheckSettings::targetFrameRate)
-      .field("vSyncCount", &CheckSettings::vSyncCount)
-      .field("antiAliasing", &CheckSettings::antiAliasing)
-      .field("shadowCascades", &CheckSettings::shadowCascades)
-      .field("shadowDistance", &CheckSettings::shadowDistance);
 }
 
 }  // namespace qb

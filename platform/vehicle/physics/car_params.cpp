@@ -50,12 +50,19 @@ struct FloatField {
   float& (*ref)(CarParams&);
   float min;
   float max;
+  int gear = 0;  // the forward gear a ratio belongs to; gears past gear_count go unchecked
 };
 
 constexpr float kBig = 1e7f;
 
-#define QB_FIELD(name, expr, lo, hi) \
-  FloatField { name, [](CarParams& p) -> float& { return p.expr; }, lo, hi }
+#define QB_FIELD(name, expr, lo, hi)                            \
+  FloatField {                                                  \
+    name, [](CarParams& p) -> float& { return p.expr; }, lo, hi \
+  }
+#define QB_GEAR(n)                                                                                \
+  FloatField {                                                                                    \
+    "gear_ratio_" #n, [](CarParams& p) -> float& { return p.gearRatios[n - 1]; }, 0.05f, 20.0f, n \
+  }
 
 const FloatField kFloatFields[] = {
     QB_FIELD("mass", mass, 50.0f, 100000.0f),
@@ -100,13 +107,13 @@ const FloatField kFloatFields[] = {
     QB_FIELD("launch_rpm", launchRpm, 100.0f, 30000.0f),
     QB_FIELD("engine_inertia", engineInertia, 0.0f, 10.0f),
     QB_FIELD("engine_braking", engineBraking, 0.0f, kBig),
-    QB_FIELD("gear_ratio_1", gearRatios[0], 0.05f, 20.0f),
-    QB_FIELD("gear_ratio_2", gearRatios[1], 0.05f, 20.0f),
-    QB_FIELD("gear_ratio_3", gearRatios[2], 0.05f, 20.0f),
-    QB_FIELD("gear_ratio_4", gearRatios[3], 0.05f, 20.0f),
-    QB_FIELD("gear_ratio_5", gearRatios[4], 0.05f, 20.0f),
-    QB_FIELD("gear_ratio_6", gearRatios[5], 0.05f, 20.0f),
-    QB_FIELD("gear_ratio_7", gearRatios[6], 0.05f, 20.0f),
+    QB_GEAR(1),
+    QB_GEAR(2),
+    QB_GEAR(3),
+    QB_GEAR(4),
+    QB_GEAR(5),
+    QB_GEAR(6),
+    QB_GEAR(7),
     QB_FIELD("reverse_ratio", reverseRatio, 0.05f, 20.0f),
     QB_FIELD("final_drive", finalDrive, 0.1f, 20.0f),
     QB_FIELD("efficiency", efficiency, 0.1f, 1.0f),
@@ -132,6 +139,7 @@ const FloatField kFloatFields[] = {
 };
 
 #undef QB_FIELD
+#undef QB_GEAR
 
 // Integer-coded fields, handled by name below.
 constexpr std::string_view kGearCount = "gear_count";
@@ -229,12 +237,15 @@ float CarParams::torqueAt(float rpm) const {
 }
 
 std::string CarParams::validate() const {
+  if (gearCount < 1 || gearCount > kMaxGears) return "gear_count must be 1 to 7";
   for (const FloatField& f : kFloatFields) {
+    if (f.gear > gearCount) continue;
     float v = f.ref(const_cast<CarParams&>(*this));
     if (!std::isfinite(v) || v < f.min || v > f.max)
       return std::string(f.name) + " is out of range";
   }
-  if (gearCount < 1 || gearCount > kMaxGears) return "gear_count must be 1 to 7";
+  for (int g = 1; g < gearCount; ++g)
+    if (gearRatios[g] >= gearRatios[g - 1]) return "gear ratios must fall from gear to gear";
   int n = torquePointCount();
   if (n == 0) return "the torque curve needs at least one point";
   for (int i = 1; i < n; ++i)

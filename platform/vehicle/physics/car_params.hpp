@@ -34,13 +34,13 @@ struct CarParams {
   static constexpr int kMaxGears = 7;
 
   // Chassis. The car's origin is on the ground under the centre of mass when at rest.
-  float mass = 1150.0f;      // kg
-  float cgHeight = 0.50f;    // m, centre of mass above the ground at rest
-  float cgToFront = 1.25f;   // m, centre of mass to the front axle
-  float cgToRear = 1.25f;    // m, centre of mass to the rear axle
-  float track = 1.50f;       // m, between left and right wheel centres
+  float mass = 1150.0f;                          // kg
+  float cgHeight = 0.50f;                        // m, centre of mass above the ground at rest
+  float cgToFront = 1.25f;                       // m, centre of mass to the front axle
+  float cgToRear = 1.25f;                        // m, centre of mass to the rear axle
+  float track = 1.50f;                           // m, between left and right wheel centres
   Vec3 chassisHalfExtents{0.85f, 0.55f, 2.10f};  // m, collision box (x right, y up, z forward)
-  float groundClearance = 0.18f;                  // m, box bottom above the ground at rest
+  float groundClearance = 0.18f;                 // m, box bottom above the ground at rest
 
   // Wheels and suspension (per wheel).
   float wheelRadius = 0.31f;        // m
@@ -57,11 +57,10 @@ struct CarParams {
   float handbrakeTorque = 2500.0f;  // N·m per rear wheel
 
   // Engine.
-  std::array<TorquePoint, kMaxTorquePoints> torqueCurve{
-      {{1000, 150}, {4500, 240}, {7500, 180}}};
-  float redline = 7500.0f;      // rev/min; fuel is cut just above it
-  float idleRpm = 900.0f;       // rev/min
-  float launchRpm = 3000.0f;    // rev/min the clutch holds the engine at when slipping, full throttle
+  std::array<TorquePoint, kMaxTorquePoints> torqueCurve{{{1000, 150}, {4500, 240}, {7500, 180}}};
+  float redline = 7500.0f;    // rev/min; fuel is cut just above it
+  float idleRpm = 900.0f;     // rev/min
+  float launchRpm = 3000.0f;  // rev/min the clutch holds the engine at when slipping, full throttle
   float engineInertia = 0.15f;  // kg·m², felt by the driven wheels through the gear ratio
   float engineBraking = 40.0f;  // N·m of drag at redline with the throttle closed
 
@@ -73,11 +72,11 @@ struct CarParams {
   float efficiency = 0.9f;
   Differential differential = Differential::Locked;
   DriveLayout drive = DriveLayout::Rear;
-  float lsdCoupling = 150.0f;      // N·m per rad/s of wheel speed difference (limited slip)
-  float frontTorqueShare = 0.4f;   // share of the torque sent to the front (all-wheel drive)
-  float shiftTime = 0.15f;         // s without drive during a shift
-  float shiftUpFraction = 0.93f;   // automatic: up at this share of redline
-  float shiftDownFraction = 0.45f; // automatic: down below this share of redline
+  float lsdCoupling = 150.0f;       // N·m per rad/s of wheel speed difference (limited slip)
+  float frontTorqueShare = 0.4f;    // share of the torque sent to the front (all-wheel drive)
+  float shiftTime = 0.15f;          // s without drive during a shift
+  float shiftUpFraction = 0.93f;    // automatic: up at this share of redline
+  float shiftDownFraction = 0.45f;  // automatic: down below this share of redline
 
   // Resistance.
   float dragArea = 0.70f;            // m², drag coefficient times frontal area
@@ -89,9 +88,10 @@ struct CarParams {
   TyreLoadModel load{0.10f, 3000.0f};
 
   // Damage from hard hits (see CarPhysics::damage()).
-  float hardContactSpeed = 5.0f;  // m/s of impact speed along the contact normal that starts to hurt
-  float damagePerSpeed = 0.02f;   // damage per m/s of impact speed above the hard-contact speed
-  float damagePowerLoss = 0.5f;   // share of engine torque lost at full damage
+  float hardContactSpeed =
+      5.0f;                      // m/s of impact speed along the contact normal that starts to hurt
+  float damagePerSpeed = 0.02f;  // damage per m/s of impact speed above the hard-contact speed
+  float damagePowerLoss = 0.5f;  // share of engine torque lost at full damage
   float damageSteerPull = 0.06f;  // rad of steering pull at full damage
 
   // The two parameter sets the game's cars start from.

@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "platform/vehicle/physics/bullet_convert.hpp"
-#include "platform/vehicle/physics/driving_aids.hpp"
 #include "platform/vehicle/physics/drivetrain.hpp"
+#include "platform/vehicle/physics/driving_aids.hpp"
 #include "platform/vehicle/physics/tyre.hpp"
 
 namespace qb {
@@ -24,7 +24,8 @@ constexpr float kGravity = 9.81f;
 constexpr float kAirDensity = 1.225f;
 constexpr float kDeg = 0.017453292f;
 constexpr float kBumpStopRate = 10.0f;  // times the spring rate past full compression
-constexpr int kCarMask = phys::kGroupStatic | phys::kGroupCar | phys::kGroupDynamic;
+constexpr int kCarMask =
+    phys::kGroupStatic | phys::kGroupCar | phys::kGroupDynamic | phys::kGroupTrigger;
 
 // Wheel ground frame and load for one step.
 struct Contact {
@@ -123,7 +124,9 @@ int CarPhysics::groundedWheels() const {
 Vec3 CarPhysics::centerOfMass() const { return toQb(body_->getWorldTransform().getOrigin()); }
 Vec3 CarPhysics::position() const { return centerOfMass() - up() * params_.cgHeight; }
 Quat CarPhysics::rotation() const { return toQb(body_->getWorldTransform().getRotation()); }
-Vec3 CarPhysics::forward() const { return toQb(body_->getWorldTransform().getBasis().getColumn(2)); }
+Vec3 CarPhysics::forward() const {
+  return toQb(body_->getWorldTransform().getBasis().getColumn(2));
+}
 Vec3 CarPhysics::right() const { return toQb(body_->getWorldTransform().getBasis().getColumn(0)); }
 Vec3 CarPhysics::up() const { return toQb(body_->getWorldTransform().getBasis().getColumn(1)); }
 Vec3 CarPhysics::linearVelocity() const { return toQb(body_->getLinearVelocity()); }
@@ -276,7 +279,8 @@ void CarPhysics::applyForces(float dt) {
   float throttle = pedals.throttle;
   float brake = pedals.brake;
   const TyreParams& drivenTyre = rearDriven ? p.tyreRear : p.tyreFront;
-  if (aids_.tractionControl) throttle = aids::tractionThrottle(throttle, drivenSlip, drivenTyre.peakSlip);
+  if (aids_.tractionControl)
+    throttle = aids::tractionThrottle(throttle, drivenSlip, drivenTyre.peakSlip);
   aids::StabilityAction esc;
   if (aids_.stability) esc = aids::stability(vx, yaw, delta, p.wheelbase());
 
@@ -340,7 +344,9 @@ void CarPhysics::applyForces(float dt) {
     wheels_[i].load = contact[i].load;
   }
 
-  auto tyreOf = [&](int i) -> const TyreParams& { return isRearWheel(i) ? p.tyreRear : p.tyreFront; };
+  auto tyreOf = [&](int i) -> const TyreParams& {
+    return isRearWheel(i) ? p.tyreRear : p.tyreFront;
+  };
   auto forceAt = [&](int i, float omega) -> TyreForce {
     if (!wheels_[i].grounded) return {};
     TyreSlip s = tyre::slip(contact[i].vx, contact[i].vy, omega, p.wheelRadius);
@@ -385,7 +391,10 @@ void CarPhysics::applyForces(float dt) {
   };
   for (int axle = 0; axle < 2; ++axle) {
     bool driven = axle == 0 ? frontDriven : rearDriven;
-    float share = !driven ? 0.0f : (frontDriven && rearDriven) ? (axle == 0 ? p.frontTorqueShare : 1.0f - p.frontTorqueShare) : 1.0f;
+    float share = !driven ? 0.0f
+                  : (frontDriven && rearDriven)
+                      ? (axle == 0 ? p.frontTorqueShare : 1.0f - p.frontTorqueShare)
+                      : 1.0f;
     float torque = drive.wheelTorque * share;
     float engineInertia = drive.engineInertia * share;
     int l = axle * 2, rr = axle * 2 + 1;
@@ -443,7 +452,8 @@ void CarPhysics::applyForces(float dt) {
   float dragK = 0.5f * kAirDensity * p.dragArea;
   body_->applyCentralForce(-v * (dragK * v.length()));
   if (aids_.tractionAssist && std::fabs(bodySlip_) > 50.0f * kDeg) {
-    float inertia = body_->getInvInertiaDiagLocal().y() > 0 ? 1.0f / body_->getInvInertiaDiagLocal().y() : 0;
+    float inertia =
+        body_->getInvInertiaDiagLocal().y() > 0 ? 1.0f / body_->getInvInertiaDiagLocal().y() : 0;
     body_->applyTorque(-bUp * (yaw * inertia * 2.0f));
   }
 }
@@ -462,8 +472,8 @@ void CarPhysics::afterStep(float dt) {
   bodySlip_ = speed > 0.5f ? std::atan2(vy, vx) : 0.0f;
   int grounded = groundedWheels();
   bool rearDown = wheels_[kRearLeft].grounded || wheels_[kRearRight].grounded;
-  float rearAngle = 0.5f * (std::fabs(wheels_[kRearLeft].slipAngle) +
-                            std::fabs(wheels_[kRearRight].slipAngle));
+  float rearAngle =
+      0.5f * (std::fabs(wheels_[kRearLeft].slipAngle) + std::fabs(wheels_[kRearRight].slipAngle));
   float beta = std::fabs(bodySlip_);
   bool possible = grounded >= 2 && rearDown && speed * 3.6f > 20.0f && beta < 110.0f * kDeg;
   if (!possible) {

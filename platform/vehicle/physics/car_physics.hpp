@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/core/math.hpp"
 #include "platform/vehicle/physics/car_input.hpp"
@@ -35,6 +36,9 @@ class CarPhysics {
   CarPhysics& operator=(const CarPhysics&) = delete;
 
   int id() const { return id_; }
+  // What other cars' collision events name this car by.
+  void setTag(std::string tag) { tag_ = std::move(tag); }
+  const std::string& tag() const { return tag_; }
   const CarParams& params() const { return params_; }
   // Replaces the handling values (tuning); the car keeps its place and motion.
   void setParams(const CarParams& params);
@@ -100,6 +104,7 @@ class CarPhysics {
 
   btDiscreteDynamicsWorld& world_;
   int id_;
+  std::string tag_;
   CarParams params_;
   std::unique_ptr<btCompoundShape> shape_;
   std::unique_ptr<btBoxShape> box_;

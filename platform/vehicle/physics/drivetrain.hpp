@@ -7,9 +7,9 @@
 namespace qb {
 
 struct DriveTorque {
-  float wheelTorque = 0;     // N·m summed over the driven wheels, signed along rolling forward
-  float engineInertia = 0;   // kg·m² the engine adds at the driven wheels (clutch locked)
-  float rpm = 0;             // engine speed
+  float wheelTorque = 0;    // N·m summed over the driven wheels, signed along rolling forward
+  float engineInertia = 0;  // kg·m² the engine adds at the driven wheels (clutch locked)
+  float rpm = 0;            // engine speed
   bool clutchLocked = false;
 };
 

@@ -15,10 +15,11 @@ struct TriggerEvent {
   std::string tag;
 };
 
-// A car's chassis touched a static collider it was not touching the step before.
+// A car's chassis touched a static collider or another car it was not touching the step before.
 struct CollisionEvent {
   int carId = 0;
   std::string otherTag;
+  int otherCarId = -1;    // the other car's id, -1 for static scenery
   float impactSpeed = 0;  // m/s along the contact normal, just before the hit
   Vec3 point{};
 };

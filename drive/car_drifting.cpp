@@ -1,0 +1,128 @@
+#include "drive/car_drifting.hpp"
+
+#include "drive/money.hpp"
+#include "drive/show.hpp"
+#include "platform/engine/runtime.hpp"
+#include "platform/store/store.hpp"
+#include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/vehicle_settings.hpp"
+
+namespace qb {
+
+namespace {
+ComponentRef<Label> labelNamed(Runtime& rt, const char* name) {
+  GameObject* o = rt.find(name);
+  return ComponentRef<Label>(o ? o->getComponent<Label>() : nullptr);
+}
+}  // namespace
+
+void CarDrifting::onStart() {
+  pointCoefficient = 1.25f;
+  GetLanguage();
+  isGameOver = false;
+
+  carControllerScript = object().getComponent<CarController>();
+  vehicleSettings(runtime()).behaviour = HandlingBehaviour::Drift;
+
+  Runtime& rt = runtime();
+  currentPointText = labelNamed(rt, "CurrentPoint_Text");
+  totalPointText = labelNamed(rt, "TotalPoint_Text");
+  timeLeftText = labelNamed(rt, "TimeLeft_Text");
+  x2 = labelNamed(rt, "x2");
+  x3 = labelNamed(rt, "x3");
+  x4 = labelNamed(rt, "x4");
+  x5 = labelNamed(rt, "x5");
+  setShown(currentPointText, true);
+  setShown(totalPointText, true);
+  setShown(timeLeftText, true);
+  showBadge({});
+}
+
+void CarDrifting::GetLanguage() {
+  // The prefixes read the same in every language.
+  points = "Points : ";
+  timeLeft = "Time: ";
+}
+
+void CarDrifting::onUpdate() {
+  Drifting();
+  GameOverController();
+}
+
+bool CarDrifting::sliding() const { return carControllerScript && carControllerScript->drifting(); }
+
+// Shows one badge (or none for an empty reference) and hides the others.
+void CarDrifting::showBadge(const ComponentRef<Label>& badge) {
+  for (const ComponentRef<Label>* b : {&x3, &x4, &x5, &x2})
+    if (b->get() != badge.get()) setShown(*b, false);
+  setShown(badge, true);
+}
+
+void CarDrifting::Drifting() {
+  float c = currentDriftPoint;
+  if (c >= kBonusFrom) {
+    currentDriftPoint += kBonus;
+    showBadge(x2);
+    c = currentDriftPoint;
+  }
+  if (c >= kX3From) showBadge(x3);
+  if (c >= kX4From) showBadge(x4);
+  if (c >= kX5From) showBadge(x5);
+
+  if (sliding()) {
+    // One more series for every frame of the slide; series are never merged.
+    invokeRepeating("AddDriftPoint", kTickFirstDelay, kTickPeriod);
+  } else {
+    cancelInvoke();
+    totalDriftPoint += currentDriftPoint;
+    currentDriftPoint = 0;
+    showBadge({});
+  }
+
+  setShown(currentPointText, currentDriftPoint > 0);
+  if (Label* l = currentPointText.get())
+    l->text = "+" + std::to_string(ceilToInt(currentDriftPoint));
+  if (!isGameOver)
+    if (Label* l = totalPointText.get())
+      l->text = points + std::to_string(ceilToInt(totalDriftPoint));
+
+  time -= deltaTime();
+  if (Label* l = timeLeftText.get()) {
+    l->text = timeLeft + std::to_string(roundToEvenInt(time));
+    if (time <= kRedFrom) l->color = Color::red();
+  }
+}
+
+void CarDrifting::GameOverController() {
+  earnedMoney = ceilToInt(totalDriftPoint * kMoneyPerPoint);
+  if (time <= 0 && !isGameOver) {
+    if (sliding()) {
+      totalDriftPoint += currentDriftPoint;
+      currentDriftPoint = 0;
+    }
+    // The money of the total before the drift just added, as computed above.
+    addMoney(store(), earnedMoney);
+    time = 0;
+    isGameOver = true;
+    if (carControllerScript) carControllerScript->setCustomisationMode(true);
+  } else if (time > 0) {
+    isGameOver = false;
+  }
+
+  if (object().position().y < fallHeight) object().setPosition(returnPosition);
+}
+
+void CarDrifting::AddDriftPoint() { currentDriftPoint += pointCoefficient; }
+
+void CarDrifting::onCollision(const Collision&) {
+  currentDriftPoint = 0;
+  if (Label* l = totalPointText.get()) l->color = Color::red();
+  startTask(TextColor(kCollisionFlash));
+}
+
+Task CarDrifting::TextColor(float waitSeconds) {
+  co_await wait(waitSeconds);
+  if (Label* l = totalPointText.get()) l->color = Color::white();
+}
+
+}  // namespace qb

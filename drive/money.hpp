@@ -1,0 +1,11 @@
+#pragma once
+
+namespace qb {
+
+class Store;
+
+// Adds to the balance under "Money" and writes it back at once. The sum saturates at the limits of
+// a 32-bit integer instead of wrapping, so a large reward never turns the balance negative.
+void addMoney(Store& store, int amount);
+
+}  // namespace qb

@@ -1,0 +1,117 @@
+#include "drive/pause_menu.hpp"
+
+#include "drive/car_drifting.hpp"
+#include "drive/scene_names.hpp"
+#include "drive/show.hpp"
+#include "drive/steering_mode.hpp"
+#include "platform/engine/runtime.hpp"
+#include "platform/store/store.hpp"
+#include "platform/vehicle/control/vehicle_settings.hpp"
+
+namespace qb {
+
+namespace {
+// Puts one widget where another one sits.
+void moveTo(GameObject& what, const GameObject& where) {
+  what.setPosition(where.position());
+  auto* to = what.getComponent<LayoutRect>();
+  const auto* from = where.getComponent<LayoutRect>();
+  if (to && from) {
+    to->anchor = from->anchor;
+    to->pivot = from->pivot;
+    to->position = from->position;
+  }
+}
+}  // namespace
+
+void PauseMenu::onStart() {
+  setShown(gear, false);
+  pauseOn = false;
+  GameObject* car = runtime().findWithTag("Player");
+  playerCar = car ? car->handle() : ObjectRef();
+  driftingScript = ComponentRef<CarDrifting>(car ? car->getComponent<CarDrifting>() : nullptr);
+  Control(store().getString("ControlType"));
+  if (isDriftArena(runtime().sceneName()) && handbrake && gear) moveTo(*handbrake, *gear);
+  GameObject* player = runtime().findWithTag("Music");
+  music = ComponentRef<AudioSource>(player ? player->getComponent<AudioSource>() : nullptr);
+}
+
+void PauseMenu::onUpdate() {
+  if (runtime().input().keyDown(Key::Escape)) pauseOn = !pauseOn;
+  if (pauseOn) {
+    setShown(VDXCanvas, false);
+    setShown(pauseCanvas, true);
+    runtime().setTimeScale(0);
+  } else {
+    runtime().setTimeScale(1);
+    setShown(VDXCanvas, true);
+    setShown(pauseCanvas, false);
+  }
+}
+
+void PauseMenu::PauseButton() {
+  pauseOn = true;
+  setShown(VDXCanvas, false);
+}
+
+void PauseMenu::Resume() {
+  pauseOn = false;
+  setShown(VDXCanvas, true);
+}
+
+void PauseMenu::leaveTo(const std::string& scene) {
+  runtime().setTimeScale(1);
+  setShown(loadingScreen, true);
+  pauseOn = false;
+  runtime().loadScene(scene);
+}
+
+void PauseMenu::Restart() { leaveTo(runtime().sceneName()); }
+
+void PauseMenu::ReturnMenu() { leaveTo(std::string(kGarageScene)); }
+
+void PauseMenu::Music() {
+  AudioSource* source = music.get();
+  if (!source || !musicToggle) return;
+  if (musicToggle->isOn) {
+    source->pause();
+  } else {
+    source->play();
+  }
+}
+
+void PauseMenu::Sound() {
+  if (soundToggle) audioMixer(runtime()).paused = soundToggle->isOn;
+}
+
+void PauseMenu::applyMode(const SteeringMode& mode) {
+  applyControlType(vehicleSettings(runtime()), mode.controlType);
+  const ComponentRef<Button>* buttons[] = {&tiltControl, &steeringWheelControl, &buttonControl};
+  for (int i = 0; i < 3; ++i) {
+    Button* b = buttons[i]->get();
+    const auto sprite = static_cast<std::size_t>(mode.images[i]);
+    if (b && sprite < controlSprites.size()) b->image = controlSprites[sprite];
+  }
+}
+
+void PauseMenu::Control(const std::string& controlType) {
+  if (auto mode = steeringModeNamed(controlType)) applyMode(*mode);
+  store().setString("ControlType", controlType);
+}
+
+void PauseMenu::dreksiyom(const std::string& controlType) {
+  applyMode(kSteeringWheelMode);
+  store().setString("ControlType", controlType);
+}
+
+void PauseMenu::ttus(const std::string& controlType) {
+  applyMode(kButtonsMode);
+  store().setString("ControlType", controlType);
+}
+
+void PauseMenu::hassasiyet(const std::string& controlType) {
+  applyMode(kTiltMode);
+  store().setString("ControlType", controlType);
+}
+
+}  // namespace qb

@@ -1,0 +1,231 @@
+#include "platform/desktop/audio_device.hpp"
+
+#include <stb_vorbis.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio.hpp"
+#include "platform/core/log.hpp"
+#include "platform/engine/runtime.hpp"
+#include "platform/vehicle/control/car_controller.hpp"
+
+namespace qb {
+
+namespace {
+constexpr const char* kMusicClip = "music";  // the built-in track
+constexpr float kSquealStart = 3.0f;         // m/s of tread slide before the tyres are heard
+constexpr float kSquealFull = 10.0f;         // m/s at full squeal
+constexpr std::size_t kMaxClipFrames = 44100u * 600u;  // ten minutes
+
+// Linear resampling of interleaved samples from one rate to another.
+std::vector<float> resample(const std::vector<float>& in, int channels, int from, int to) {
+  const std::size_t inFrames = in.size() / static_cast<std::size_t>(channels);
+  if (inFrames == 0) return {};
+  const auto outFrames = static_cast<std::size_t>(static_cast<double>(inFrames) * to / from);
+  std::vector<float> out(outFrames * 2);
+  for (std::size_t i = 0; i < outFrames; ++i) {
+    const double src = static_cast<double>(i) * from / to;
+    const auto a = std::min(static_cast<std::size_t>(src), inFrames - 1);
+    const std::size_t b = std::min(a + 1, inFrames - 1);
+    const auto t = static_cast<float>(src - static_cast<double>(a));
+    for (int c = 0; c < 2; ++c) {
+      const int ch = std::min(c, channels - 1);
+      const float va = in[a * static_cast<std::size_t>(channels) + static_cast<std::size_t>(ch)];
+      const float vb = in[b * static_cast<std::size_t>(channels) + static_cast<std::size_t>(ch)];
+      out[2 * i + static_cast<std::size_t>(c)] = va + (vb - va) * t;
+    }
+  }
+  return out;
+}
+}  // namespace
+
+AudioDevice::AudioDevice(Log& log, std::filesystem::path assetsDir)
+    : log_(log), assetsDir_(std::move(assetsDir)), engine_(44100), squeal_(44100) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log_.write(std::string("desktop: no audio (") + SDL_GetError() + "); playing silently");
+    return;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = 44100;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &AudioDevice::callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!device_) {
+    log_.write(std::string("desktop: no audio device (") + SDL_GetError() + "); playing silently");
+    return;
+  }
+  rate_ = have.freq;
+  engine_ = EngineVoice(rate_);
+  squeal_ = SquealVoice(rate_);
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+AudioDevice::~AudioDevice() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::shared_ptr<const AudioClip> AudioDevice::decode(const std::filesystem::path& file,
+                                                     std::string& error) {
+  const std::string ext = file.extension().string();
+  std::vector<float> raw;
+  int channels = 0, rate = 0;
+  if (ext == ".ogg") {
+    short* pcm = nullptr;
+    const int frames = stb_vorbis_decode_filename(file.string().c_str(), &channels, &rate, &pcm);
+    if (frames <= 0 || !pcm || channels <= 0) {
+      error = "cannot decode it";
+      return nullptr;
+    }
+    if (static_cast<std::size_t>(frames) > kMaxClipFrames) {
+      free(pcm);
+      error = "longer than ten minutes";
+      return nullptr;
+    }
+    raw.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<float>(pcm[i]) / 32768.0f;
+    free(pcm);
+  } else if (ext == ".wav") {
+    SDL_AudioSpec spec{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len)) {
+      error = SDL_GetError();
+      return nullptr;
+    }
+    SDL_AudioCVT cvt;
+    SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
+                      spec.freq);
+    cvt.len = static_cast<int>(len);
+    std::vector<Uint8> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::copy(buf, buf + len, work.begin());
+    SDL_FreeWAV(buf);
+    cvt.buf = work.data();
+    if (cvt.needed) SDL_ConvertAudio(&cvt);
+    const auto* f = reinterpret_cast<const float*>(work.data());
+    raw.assign(f, f + static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / sizeof(float));
+    channels = spec.channels;
+    rate = spec.freq;
+  } else {
+    error = "not an .ogg or .wav file";
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>();
+  clip->samples = resample(raw, channels, rate, rate_);
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioDevice::clip(const std::string& name,
+                                                   const std::string& objectPath) {
+  if (auto it = clips_.find(name); it != clips_.end()) {
+    if (!it->second && reported_.insert(name + "\n" + objectPath).second)
+      log_.write("desktop: sound " + name + " for " + objectPath + " cannot be played; silent");
+    return it->second;
+  }
+  std::shared_ptr<const AudioClip> c;
+  if (name == kMusicClip) {
+    auto music = std::make_shared<AudioClip>();
+    music->samples = synthMusicLoop(rate_);
+    c = music;
+  } else {
+    std::string error;
+    c = decode(assetsDir_ / name, error);
+    if (!c) {
+      reported_.insert(name + "\n" + objectPath);
+      log_.write("desktop: sound " + (assetsDir_ / name).string() + " for " + objectPath + ": " +
+                 error + "; silent");
+    }
+  }
+  clips_[name] = c;
+  return c;
+}
+
+void AudioDevice::update(Runtime& runtime) {
+  if (!device_) return;
+  AudioFrame f;
+  const AudioMixer& mixer = audioMixer(runtime);
+  f.paused = mixer.paused;
+  f.masterVolume = mixer.masterVolume;
+  runtime.forEachComponent([&](Component& c) {
+    auto* src = dynamic_cast<AudioSource*>(&c);
+    if (!src || !src->live() || src->clip.empty()) return;
+    AudioFrame::Voice v;
+    v.key = src;
+    v.playing = src->isPlaying();
+    v.paused = src->isPaused();
+    if (v.playing) v.clip = clip(src->clip, src->object().path());
+    v.loop = src->loop;
+    v.volume = src->volume;
+    v.pitch = src->pitch;
+    f.voices.push_back(std::move(v));
+  });
+  // The player car's engine and tyres, while the game runs.
+  if (GameObject* player = runtime.findWithTag("Player"))
+    if (auto* car = player->getComponent<CarController>(); car && car->live() && car->physics()) {
+      const CarPhysics& p = *car->physics();
+      if (p.enabled() && runtime.timeScale() > 0) {
+        f.engineRpm = p.rpm();
+        f.engineLoad = std::clamp(p.input().throttle, 0.0f, 1.0f);
+        f.engineVolume = 0.22f;
+        float slide = 0;
+        for (const WheelState& w : p.wheels())
+          if (w.grounded) slide = std::max(slide, w.slipSpeed);
+        f.squeal = std::clamp((slide - kSquealStart) / (kSquealFull - kSquealStart), 0.0f, 1.0f);
+      }
+    }
+  SDL_LockAudioDevice(device_);
+  frame_ = std::move(f);
+  SDL_UnlockAudioDevice(device_);
+}
+
+void AudioDevice::callback(void* self, Uint8* stream, int bytes) {
+  static_cast<AudioDevice*>(self)->mix(reinterpret_cast<float*>(stream),
+                                       bytes / static_cast<int>(2 * sizeof(float)));
+}
+
+void AudioDevice::mix(float* out, int frames) {
+  std::fill(out, out + 2 * frames, 0.0f);
+  // Forget voices that are gone or stopped, so they start over when played again.
+  for (auto it = positions_.begin(); it != positions_.end();) {
+    auto v = std::find_if(frame_.voices.begin(), frame_.voices.end(),
+                          [&](const AudioFrame::Voice& x) { return x.key == it->first; });
+    it = (v == frame_.voices.end() || (!v->playing && !v->paused)) ? positions_.erase(it)
+                                                                    : std::next(it);
+  }
+  if (frame_.paused) return;
+  const float master = frame_.masterVolume;
+  for (const auto& v : frame_.voices) {
+    if (!v.playing || !v.clip || v.clip->frames() == 0) continue;
+    double& pos = positions_[v.key];
+    const std::size_t n = v.clip->frames();
+    const double step = std::clamp(v.pitch, 0.1f, 4.0f);
+    const float gain = v.volume * master;
+    for (int i = 0; i < frames; ++i) {
+      if (pos >= static_cast<double>(n)) {
+        if (!v.loop) break;
+        pos = std::fmod(pos, static_cast<double>(n));
+      }
+      const auto k = static_cast<std::size_t>(pos);
+      out[2 * i] += v.clip->samples[2 * k] * gain;
+      out[2 * i + 1] += v.clip->samples[2 * k + 1] * gain;
+      pos += step;
+    }
+  }
+  const float engineTarget = frame_.engineVolume;
+  const float fade = 1 - std::exp(-8.0f / static_cast<float>(rate_));
+  for (int i = 0; i < frames; ++i) {
+    engineLevel_ += (engineTarget - engineLevel_) * fade;
+    float s = 0;
+    if (engineLevel_ > 1e-4f) s += engineLevel_ * engine_.next(frame_.engineRpm, frame_.engineLoad);
+    s += 0.25f * squeal_.next(frame_.squeal);
+    s *= master;
+    out[2 * i] = std::clamp(out[2 * i] + s, -1.0f, 1.0f);
+    out[2 * i + 1] = std::clamp(out[2 * i + 1] + s, -1.0f, 1.0f);
+  }
+}
+
+}  // namespace qb

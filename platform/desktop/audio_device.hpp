@@ -1,0 +1,79 @@
+#pragma once
+
+// The sound card through SDL2: plays every live AudioSource that is playing (clip files or the
+// built-in "music"), the engine note of the player car following its revolutions, and tyre
+// squeal while it slides; the runtime's mixer pause silences everything. No audio device is not
+// an error: the game runs silent and says so once.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/desktop/synth.hpp"
+
+namespace qb {
+
+class Log;
+class Runtime;
+
+// Decoded samples: interleaved stereo floats at the device's rate.
+struct AudioClip {
+  std::vector<float> samples;
+  std::size_t frames() const { return samples.size() / 2; }
+};
+
+// What the game wants heard, handed to the audio thread once a frame.
+struct AudioFrame {
+  struct Voice {
+    const void* key;  // the AudioSource, to keep its play position across frames
+    std::shared_ptr<const AudioClip> clip;
+    bool playing = false;  // false and not paused: stopped (starts over next time)
+    bool paused = false;
+    bool loop = false;
+    float volume = 1, pitch = 1;
+  };
+  std::vector<Voice> voices;
+  bool paused = false;  // the global pause
+  float masterVolume = 1;
+  float engineRpm = 0, engineLoad = 0, engineVolume = 0;  // volume 0: no engine
+  float squeal = 0;                                        // 0..1
+};
+
+class AudioDevice {
+ public:
+  AudioDevice(Log& log, std::filesystem::path assetsDir);
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  bool open() const { return device_ != 0; }
+  // Gathers this frame's sound from the runtime and hands it to the audio thread.
+  void update(Runtime& runtime);
+
+ private:
+  static void callback(void* self, Uint8* stream, int bytes);
+  void mix(float* out, int frames);
+  std::shared_ptr<const AudioClip> clip(const std::string& name, const std::string& objectPath);
+  std::shared_ptr<const AudioClip> decode(const std::filesystem::path& file, std::string& error);
+
+  Log& log_;
+  std::filesystem::path assetsDir_;
+  SDL_AudioDeviceID device_ = 0;
+  int rate_ = 44100;
+  std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+  std::set<std::string> reported_;
+
+  // Owned by the audio thread (under the device lock when touched from the game).
+  AudioFrame frame_;
+  std::map<const void*, double> positions_;  // frames into each voice's clip
+  EngineVoice engine_;
+  SquealVoice squeal_;
+  float engineLevel_ = 0;  // smoothed, so the engine fades in and out
+};
+
+}  // namespace qb

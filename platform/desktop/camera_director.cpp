@@ -1,0 +1,49 @@
+#include "platform/desktop/camera_director.hpp"
+
+#include "platform/engine/render_components.hpp"
+#include "platform/engine/runtime.hpp"
+#include "platform/vehicle/control/car_controller.hpp"
+
+namespace qb {
+
+DirectedView CameraDirector::update(Runtime& runtime, float dt, float dragDegrees) {
+  DirectedView out;
+  Camera* sceneCamera = nullptr;
+  runtime.forEachComponent([&](Component& c) {
+    if (!sceneCamera && c.live())
+      if (auto* cam = dynamic_cast<Camera*>(&c)) sceneCamera = cam;
+  });
+  if (sceneCamera) {
+    out.clearColor = sceneCamera->clearColor;
+    out.view = viewFromPlacement(sceneCamera->object().position(), sceneCamera->object().rotation());
+    out.view.fieldOfView = sceneCamera->fieldOfView;
+    out.view.nearPlane = sceneCamera->nearPlane;
+    out.view.farPlane = sceneCamera->farPlane;
+    out.kind = DirectedView::Kind::Scene;
+  }
+
+  GameObject* player = runtime.findWithTag("Player");
+  CarController* car = player ? player->getComponent<CarController>() : nullptr;
+  if (car && car->live()) {
+    const float farPlane = sceneCamera ? sceneCamera->farPlane : out.view.farPlane;
+    if (car->customisationMode()) {
+      out.view = orbit_.update(player->position(), dt, dragDegrees);
+      out.view.farPlane = farPlane;
+      out.kind = DirectedView::Kind::Orbit;
+      chase_.reset();
+      return out;
+    }
+    // A car on show (held in the garage) keeps the scene's camera; a driven one is chased.
+    const bool driven = car->physics() && !car->physics()->held();
+    if (driven || !sceneCamera) {
+      out.view = chase_.update(player->position(), player->forward(), dt);
+      out.view.farPlane = farPlane;
+      out.kind = DirectedView::Kind::Chase;
+      return out;
+    }
+  }
+  chase_.reset();
+  return out;
+}
+
+}  // namespace qb

@@ -1,0 +1,69 @@
+#include "platform/desktop/mesh_library.hpp"
+
+#include <cstddef>
+
+#include "platform/core/log.hpp"
+
+namespace qb {
+
+MeshLibrary::MeshLibrary(Log& log, std::filesystem::path assetsDir)
+    : log_(log), assetsDir_(std::move(assetsDir)) {}
+
+MeshLibrary::~MeshLibrary() {
+  for (auto& [name, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+}
+
+GpuMesh MeshLibrary::upload(const MeshData& data) {
+  GpuMesh m;
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                        reinterpret_cast<void*>(offsetof(MeshData::Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                        reinterpret_cast<void*>(offsetof(MeshData::Vertex, normal)));
+  glBindVertexArray(0);
+  m.indexCount = static_cast<GLsizei>(data.indices.size());
+  return m;
+}
+
+const GpuMesh& MeshLibrary::get(const std::string& name, const std::string& objectPath) {
+  if (auto it = meshes_.find(name); it != meshes_.end()) {
+    if (it->second.placeholder && reported_.insert(name + "\n" + objectPath).second)
+      log_.write("desktop: mesh file " + name + " for " + objectPath +
+                 " cannot be read; drawing a placeholder");
+    return it->second;
+  }
+  if (auto prim = primitiveMesh(name)) return meshes_[name] = upload(*prim);
+  std::string error;
+  auto data = loadObjFile(assetsDir_ / name, error);
+  if (data) return meshes_[name] = upload(*data);
+  reported_.insert(name + "\n" + objectPath);
+  log_.write("desktop: mesh file " + (assetsDir_ / name).string() + " for " + objectPath + ": " +
+             error + "; drawing a placeholder");
+  GpuMesh m = upload(*primitiveMesh("box"));
+  m.placeholder = true;
+  return meshes_[name] = m;
+}
+
+void MeshLibrary::draw(const GpuMesh& m) const {
+  glBindVertexArray(m.vao);
+  glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace qb

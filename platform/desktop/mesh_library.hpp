@@ -1,0 +1,45 @@
+#pragma once
+
+// Meshes on the GPU, by the name a MeshRenderer gives: primitives built once, mesh files below
+// the assets folder read on first use. A file that cannot be read logs one line naming it and the
+// object that asked, and draws as a magenta box.
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/desktop/gl.hpp"
+#include "platform/desktop/meshes.hpp"
+
+namespace qb {
+
+class Log;
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  bool placeholder = false;  // stands in for a file that could not be read
+};
+
+class MeshLibrary {
+ public:
+  MeshLibrary(Log& log, std::filesystem::path assetsDir);
+  ~MeshLibrary();
+  MeshLibrary(const MeshLibrary&) = delete;
+  MeshLibrary& operator=(const MeshLibrary&) = delete;
+
+  // `objectPath` names the asker in the log line.
+  const GpuMesh& get(const std::string& name, const std::string& objectPath);
+  void draw(const GpuMesh& mesh) const;
+
+ private:
+  GpuMesh upload(const MeshData& data);
+
+  Log& log_;
+  std::filesystem::path assetsDir_;
+  std::map<std::string, GpuMesh> meshes_;
+  std::set<std::string> reported_;
+};
+
+}  // namespace qb

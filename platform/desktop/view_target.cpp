@@ -1,0 +1,73 @@
+#include "platform/desktop/view_target.hpp"
+
+#include <algorithm>
+
+namespace qb {
+
+ViewSize viewSizeFor(int w, int h, int quality) {
+  if (quality <= 0) return {std::max(1, w / 2), std::max(1, h / 2)};
+  return {std::max(1, w), std::max(1, h)};
+}
+
+ViewTarget::~ViewTarget() { release(); }
+
+void ViewTarget::release() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+  if (color_) glDeleteRenderbuffers(1, &color_);
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+  fbo_ = resolveFbo_ = color_ = depth_ = resolveColor_ = 0;
+}
+
+void ViewTarget::bind(ViewSize size, int samples) {
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
+  if (!fbo_ || size.width != size_.width || size.height != size_.height || samples != samples_) {
+    release();
+    size_ = size;
+    samples_ = samples;
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glGenRenderbuffers(1, &color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.width, size.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.width,
+                                     size.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (samples > 0) {
+      glGenFramebuffers(1, &resolveFbo_);
+      glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+      glGenRenderbuffers(1, &resolveColor_);
+      glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width, size.height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                resolveColor_);
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, size_.width, size_.height);
+}
+
+void ViewTarget::present(int windowWidth, int windowHeight) {
+  GLuint source = fbo_;
+  if (samples_ > 0) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, size_.width, size_.height, 0, 0, size_.width, size_.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    source = resolveFbo_;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const bool same = size_.width == windowWidth && size_.height == windowHeight;
+  glBlitFramebuffer(0, 0, size_.width, size_.height, 0, 0, windowWidth, windowHeight,
+                    GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace qb

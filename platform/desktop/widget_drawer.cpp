@@ -1,0 +1,338 @@
+#include "platform/desktop/widget_drawer.hpp"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+
+#include "platform/desktop/textures.hpp"
+#include "platform/engine/runtime.hpp"
+#include "platform/ui/widgets.hpp"
+#include "platform/vehicle/control/driving_controls.hpp"
+
+namespace qb {
+
+namespace {
+
+ImU32 rgba(Color c, float alphaScale = 1) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f),
+                                               std::clamp(c.b, 0.f, 1.f),
+                                               std::clamp(c.a * alphaScale, 0.f, 1.f)));
+}
+
+Color brighten(Color c, float by) {
+  return {c.r + (1 - c.r) * by, c.g + (1 - c.g) * by, c.b + (1 - c.b) * by, c.a};
+}
+Color darken(Color c, float by) { return {c.r * (1 - by), c.g * (1 - by), c.b * (1 - by), c.a}; }
+
+ImVec2 lo(const PixelRect& r) { return {r.x, r.y}; }
+ImVec2 hi(const PixelRect& r) { return {r.x + r.w, r.y + r.h}; }
+
+constexpr Color kPlaceholder{1, 0, 1, 1};
+
+template <class T>
+T* live(const GameObject& obj) {
+  T* c = obj.getComponent<T>();
+  return c && c->live() ? c : nullptr;
+}
+
+}  // namespace
+
+bool WidgetDrawer::hot(const Component& c) const { return hovered_.get() == &c; }
+
+void WidgetDrawer::draw(Runtime& runtime, float w, float h, PointerState pointer, double time) {
+  list_ = ImGui::GetBackgroundDrawList();
+  hits_.clear();
+  std::vector<Canvas*> canvases;
+  runtime.forEachComponent([&](Component& c) {
+    if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->live())
+      canvases.push_back(canvas);
+  });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (Canvas* canvas : canvases) {
+    const CanvasMapping m = mapCanvas(canvas->referenceWidth, canvas->referenceHeight, w, h);
+    visit(canvas->object(), m.canvas, m.scale, time);
+  }
+  handlePointer(pointer);
+}
+
+void WidgetDrawer::visit(GameObject& obj, const PixelRect& parent, float scale, double time) {
+  if (!obj.activeSelf() || obj.destroyed()) return;
+  const auto* layout = obj.getComponent<LayoutRect>();
+  const PixelRect rect = layout ? placeRect(parent, *layout) : parent;
+  const PixelRect px = toWindow(rect, scale);
+  const std::string path = obj.path();
+  const float round = std::min(px.h, px.w) * 0.12f;
+
+  if (auto* image = live<Image>(obj)) {
+    if (image->sprite.empty()) {
+      list_->AddRectFilled(lo(px), hi(px), rgba(image->color));
+    } else if (const Texture& t = textures_.sprite(image->sprite, path); t.id) {
+      list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)), lo(px),
+                      hi(px), {0, 0}, {1, 1}, rgba(image->color));
+    } else {
+      list_->AddRectFilled(lo(px), hi(px), rgba(kPlaceholder));
+    }
+  }
+  if (auto* raw = live<RawImage>(obj); raw && !raw->texture.empty()) {
+    PixelRect r = px;
+    if (raw->size.x > 0 && raw->size.y > 0) {
+      r = {px.x + 0.5f * (px.w - raw->size.x * scale), px.y + 0.5f * (px.h - raw->size.y * scale),
+           raw->size.x * scale, raw->size.y * scale};
+    }
+    if (const Texture& t = textures_.sprite(raw->texture, path); t.id)
+      list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)), lo(r),
+                      hi(r), {0, 0}, {1, 1}, rgba(raw->color));
+    else
+      list_->AddRectFilled(lo(r), hi(r), rgba(kPlaceholder));
+  }
+  if (auto* button = live<Button>(obj)) {
+    PixelRect r = px;
+    Color c = button->color;
+    if (button->animationPlaying) {
+      // A pulse of about 1.4 Hz: the button swells a little and brightens.
+      const float s = 0.5f + 0.5f * std::sin(static_cast<float>(time) * 9.0f);
+      const float grow = 0.06f * s;
+      r = {px.x - px.w * grow * 0.5f, px.y - px.h * grow * 0.5f, px.w * (1 + grow),
+           px.h * (1 + grow)};
+      c = brighten(c, 0.25f * s);
+    }
+    if (!button->interactable) {
+      c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
+    } else if (active_.get() == button) {
+      c = darken(c, 0.2f);
+    } else if (hot(*button)) {
+      c = brighten(c, 0.12f);
+    }
+    if (!button->image.empty()) {
+      if (const Texture& t = textures_.sprite(button->image, path); t.id)
+        list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)), lo(r),
+                        hi(r), {0, 0}, {1, 1}, rgba(c));
+      else
+        list_->AddRectFilled(lo(r), hi(r), rgba(kPlaceholder));
+    } else {
+      list_->AddRectFilled(lo(r), hi(r), rgba(c), round);
+    }
+    hits_.push_back({px, button});
+  }
+  if (auto* toggle = live<Toggle>(obj)) {
+    const float side = std::min(px.h, px.w) * 0.8f;
+    const PixelRect box{px.x + (px.h - side) * 0.5f, px.y + (px.h - side) * 0.5f, side, side};
+    const Color back = hot(*toggle) ? Color{0.95f, 0.95f, 0.95f, 1} : Color{0.85f, 0.85f, 0.85f, 1};
+    list_->AddRectFilled(lo(box), hi(box), rgba(back), side * 0.15f);
+    if (toggle->isOn) {
+      const ImVec2 a{box.x + side * 0.2f, box.y + side * 0.52f};
+      const ImVec2 b{box.x + side * 0.42f, box.y + side * 0.75f};
+      const ImVec2 c{box.x + side * 0.8f, box.y + side * 0.25f};
+      list_->AddLine(a, b, rgba({0.1f, 0.55f, 0.2f, 1}), side * 0.14f);
+      list_->AddLine(b, c, rgba({0.1f, 0.55f, 0.2f, 1}), side * 0.14f);
+    }
+    hits_.push_back({px, toggle});
+  }
+  if (auto* slider = live<Slider>(obj)) {
+    const float range = slider->maxValue - slider->minValue;
+    const float t = range > 0 ? std::clamp((slider->value - slider->minValue) / range, 0.f, 1.f) : 0;
+    const float trackH = std::max(4.f, px.h * 0.25f);
+    const float cy = px.y + px.h * 0.5f;
+    list_->AddRectFilled({px.x, cy - trackH * 0.5f}, {px.x + px.w, cy + trackH * 0.5f},
+                         rgba({0.25f, 0.27f, 0.32f, 0.95f}), trackH * 0.5f);
+    list_->AddRectFilled({px.x, cy - trackH * 0.5f}, {px.x + px.w * t, cy + trackH * 0.5f},
+                         rgba({0.95f, 0.72f, 0.2f, 1}), trackH * 0.5f);
+    list_->AddCircleFilled({px.x + px.w * t, cy}, std::max(6.f, px.h * 0.45f),
+                           rgba(hot(*slider) || active_.get() == slider
+                                    ? Color{1, 1, 1, 1}
+                                    : Color{0.9f, 0.9f, 0.9f, 1}));
+    hits_.push_back({px, slider});
+  }
+  if (auto* wheel = live<SteeringWheelControl>(obj)) {
+    if (!live<Image>(obj)) {
+      // A plain wheel when the scene gives it no picture: a rim and a spoke showing the angle.
+      const ImVec2 c{px.x + px.w * 0.5f, px.y + px.h * 0.5f};
+      const float r = std::min(px.w, px.h) * 0.45f;
+      list_->AddCircle(c, r, rgba({0.9f, 0.9f, 0.9f, 0.85f}), 48, r * 0.16f);
+      const float a = wheel->angle * std::numbers::pi_v<float> * 0.5f;
+      list_->AddLine(c, {c.x + std::sin(a) * r, c.y - std::cos(a) * r},
+                     rgba({0.9f, 0.9f, 0.9f, 0.85f}), r * 0.16f);
+    }
+    hits_.push_back({px, wheel});
+  }
+  if (auto* pedal = live<PedalControl>(obj)) {
+    if (pedal->isPressed) list_->AddRectFilled(lo(px), hi(px), rgba({1, 1, 1, 0.18f}), round);
+    hits_.push_back({px, pedal});
+  }
+  if (auto* steer = live<SteerButton>(obj)) {
+    if (steer->isPressed) list_->AddRectFilled(lo(px), hi(px), rgba({1, 1, 1, 0.18f}), round);
+    hits_.push_back({px, steer});
+  }
+  if (auto* lever = live<GearLever>(obj)) {
+    if (!live<Image>(obj) && !live<Button>(obj)) {
+      list_->AddRectFilled(lo(px), hi(px), rgba({0.15f, 0.17f, 0.22f, 0.9f}), round);
+      Label mark;
+      mark.text = lever->direction >= 0 ? "D" : "R";
+      mark.fontSize = px.h / scale * 0.6f;
+      drawLabel(mark, px, scale);
+    }
+    hits_.push_back({px, lever});
+  }
+  if (auto* label = live<Label>(obj)) drawLabel(*label, px, scale);
+
+  for (GameObject* child : obj.children()) visit(*child, rect, scale, time);
+}
+
+void WidgetDrawer::drawLabel(const Label& label, const PixelRect& r, float scale) {
+  if (label.text.empty()) return;
+  const float size = std::max(1.f, label.fontSize * scale);
+  ImFont* font = fonts_.small;
+  float baked = fonts_.smallSize;
+  if (!font || (fonts_.large && size > fonts_.smallSize * 1.15f)) {
+    font = fonts_.large;
+    baked = fonts_.largeSize;
+  }
+  if (!font) font = ImGui::GetFont();
+  if (!font) return;
+  (void)baked;
+
+  // Break into lines at newlines and where words pass the rectangle's width.
+  struct Line {
+    const char* begin;
+    const char* end;
+    float width;
+  };
+  std::vector<Line> lines;
+  const char* p = label.text.data();
+  const char* end = p + label.text.size();
+  const float wrap = std::max(r.w, 1.f);
+  while (p < end) {
+    const char* nl = std::find(p, end, '\n');
+    const char* stop = font->CalcWordWrapPositionA(size / font->FontSize, p, nl, wrap);
+    if (stop == p) stop = p + 1;  // a single glyph wider than the box still advances
+    lines.push_back({p, stop, font->CalcTextSizeA(size, FLT_MAX, 0, p, stop).x});
+    p = stop;
+    while (p < nl && *p == ' ') ++p;
+    if (p == nl && nl < end) ++p;
+  }
+  const float lineH = size;
+  float y = r.y + 0.5f * (r.h - lineH * static_cast<float>(lines.size()));
+  const ImU32 col = rgba(label.color);
+  const ImU32 shadow = rgba({0, 0, 0, 0.45f * label.color.a});
+  const float off = std::max(1.f, size * 0.05f);
+  for (const Line& l : lines) {
+    float x = r.x;
+    if (label.align == "center") x = r.x + 0.5f * (r.w - l.width);
+    if (label.align == "right") x = r.x + r.w - l.width;
+    list_->AddText(font, size, {x + off, y + off}, shadow, l.begin, l.end);
+    list_->AddText(font, size, {x, y}, col, l.begin, l.end);
+    y += lineH;
+  }
+}
+
+void WidgetDrawer::handlePointer(PointerState pointer) {
+  Hit* top = nullptr;
+  for (auto& h : hits_)
+    if (h.rect.contains(pointer.position.x, pointer.position.y)) top = &h;
+  hovered_ = top ? top->widget->handle() : Handle<Component>();
+  hoverOnWidget_ = top != nullptr;
+
+  const bool press = pointer.down && !wasDown_;
+  const bool release = !pointer.down && wasDown_;
+  wasDown_ = pointer.down;
+
+  Component* active = active_.get();
+  if (active && !active->live()) {
+    released(*active, false);
+    active_ = {};
+    active = nullptr;
+  }
+  if (press && top) {
+    active_ = top->widget->handle();
+    activeRect_ = top->rect;
+    pressed(*top->widget, top->rect, pointer.position);
+  } else if (pointer.down && active) {
+    for (auto& h : hits_)
+      if (h.widget == active) activeRect_ = h.rect;
+    dragged(*active, activeRect_, pointer.position);
+  } else if (release && active) {
+    released(*active, top && top->widget == active);
+    active_ = {};
+  }
+}
+
+void WidgetDrawer::pressed(Component& w, const PixelRect& r, Vec2 at) {
+  if (auto* pedal = dynamic_cast<PedalControl*>(&w)) {
+    ComponentRef<PedalControl> ref(pedal);
+    actions_.push_back([ref] {
+      if (ref) ref->press();
+    });
+  } else if (auto* steer = dynamic_cast<SteerButton*>(&w)) {
+    ComponentRef<SteerButton> ref(steer);
+    actions_.push_back([ref] {
+      if (ref) ref->press();
+    });
+  } else {
+    dragged(w, r, at);
+  }
+}
+
+void WidgetDrawer::dragged(Component& w, const PixelRect& r, Vec2 at) {
+  if (auto* wheel = dynamic_cast<SteeringWheelControl*>(&w)) {
+    const float angle = std::clamp((at.x - (r.x + r.w * 0.5f)) / std::max(r.w * 0.5f, 1.f), -1.f, 1.f);
+    ComponentRef<SteeringWheelControl> ref(wheel);
+    actions_.push_back([ref, angle] {
+      if (ref) ref->hold(angle);
+    });
+  } else if (auto* slider = dynamic_cast<Slider*>(&w)) {
+    const float t = std::clamp((at.x - r.x) / std::max(r.w, 1.f), 0.f, 1.f);
+    const float v = slider->minValue + t * (slider->maxValue - slider->minValue);
+    ComponentRef<Slider> ref(slider);
+    actions_.push_back([ref, v] {
+      if (ref) ref->setValue(v);
+    });
+  }
+}
+
+void WidgetDrawer::released(Component& w, bool inside) {
+  if (auto* pedal = dynamic_cast<PedalControl*>(&w)) {
+    ComponentRef<PedalControl> ref(pedal);
+    actions_.push_back([ref] {
+      if (ref) ref->release();
+    });
+  } else if (auto* steer = dynamic_cast<SteerButton*>(&w)) {
+    ComponentRef<SteerButton> ref(steer);
+    actions_.push_back([ref] {
+      if (ref) ref->release();
+    });
+  } else if (auto* wheel = dynamic_cast<SteeringWheelControl*>(&w)) {
+    ComponentRef<SteeringWheelControl> ref(wheel);
+    actions_.push_back([ref] {
+      if (ref) ref->letGo();
+    });
+  } else if (!inside) {
+    return;  // a click counts only when released over the widget it began on
+  } else if (auto* button = dynamic_cast<Button*>(&w)) {
+    ComponentRef<Button> ref(button);
+    actions_.push_back([ref] {
+      if (ref) ref->click();
+    });
+  } else if (auto* toggle = dynamic_cast<Toggle*>(&w)) {
+    ComponentRef<Toggle> ref(toggle);
+    actions_.push_back([ref] {
+      if (ref) ref->click();
+    });
+  } else if (auto* lever = dynamic_cast<GearLever*>(&w)) {
+    ComponentRef<GearLever> ref(lever);
+    actions_.push_back([ref] {
+      if (ref) ref->toggle();
+    });
+  }
+}
+
+void WidgetDrawer::runPendingActions() {
+  auto actions = std::move(actions_);
+  actions_.clear();
+  for (auto& a : actions) a();
+}
+
+}  // namespace qb

@@ -1,0 +1,45 @@
+#include "platform/vehicle/control/autopilot.hpp"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/engine/component_registry.hpp"
+#include "platform/engine/runtime.hpp"
+#include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/waypoint_driver.hpp"
+#include "platform/vehicle/physics/drift_autopilot.hpp"
+
+namespace qb {
+
+void engageAutopilot(CarController& car, AutopilotMode mode) {
+  Runtime& rt = car.runtime();
+  if (mode == AutopilotMode::Drift) {
+    DriftAutopilotParams p;
+    if (auto* area = rt.findComponent<AutopilotArea>()) {
+      p.center = area->object().position();
+      p.arenaHalfSize = area->halfSize;
+      p.radius = area->radius;
+    } else {
+      p.center = car.object().position() + car.object().forward() * 20.0f;
+    }
+    car.setAutopilotDriver(DriftAutopilot::controller(p));
+  } else if (mode == AutopilotMode::Waypoints) {
+    std::vector<Vec3> points;
+    float speed = 12;
+    if (auto* path = rt.findComponent<AutopilotPath>()) {
+      for (GameObject* child : path->object().children()) points.push_back(child->position());
+      speed = path->speed;
+    }
+    car.setAutopilotDriver(WaypointDriver::controller(std::move(points), speed));
+  }
+  car.setAutopilot(mode);
+}
+
+void registerAutopilotComponents(ComponentRegistry& r) {
+  r.add<AutopilotArea>("AutopilotArea")
+      .field("halfSize", &AutopilotArea::halfSize)
+      .field("radius", &AutopilotArea::radius);
+  r.add<AutopilotPath>("AutopilotPath").field("speed", &AutopilotPath::speed);
+}
+
+}  // namespace qb

@@ -1,0 +1,224 @@
+#include "platform/vehicle/control/car_controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/component_registry.hpp"
+#include "platform/engine/input.hpp"
+#include "platform/engine/runtime.hpp"
+#include "platform/vehicle/control/autopilot.hpp"
+#include "platform/vehicle/control/car_tuning.hpp"
+#include "platform/vehicle/control/colliders.hpp"
+#include "platform/vehicle/control/driving_controls.hpp"
+#include "platform/vehicle/control/physics_scene.hpp"
+#include "platform/vehicle/control/steering_ramp.hpp"
+#include "platform/vehicle/control/vehicle_settings.hpp"
+#include "platform/vehicle/physics/car_physics.hpp"
+
+namespace qb {
+
+namespace {
+
+constexpr float kDeg = 3.14159265f / 180.0f;
+constexpr float kMphPerKmh = 0.621371f;
+
+float held(const InputState& in, Key a, Key b) { return in.keyHeld(a) || in.keyHeld(b) ? 1.0f : 0.0f; }
+
+}  // namespace
+
+CarParams CarController::params() const {
+  CarParams p = preset == "road" ? CarParams::roadCar() : CarParams::driftCar();
+  if (mass > 0) p.mass = mass;
+  for (auto& point : p.torqueCurve) point.torque *= std::max(power, 0.05f);
+  p.tyreFront.mu *= std::max(grip, 0.05f);
+  p.tyreRear.mu *= std::max(grip, 0.05f);
+  if (steering > 0) p.maxSteer = steering * kDeg;
+  if (behaviour_ == HandlingBehaviour::Drift) {
+    // The drift behaviour: a looser rear that slides at part throttle and is easy to catch.
+    p.tyreRear.mu *= 0.92f;
+  }
+  return p;
+}
+
+void CarController::attach() {
+  if (physics_) return;
+  behaviour_ = vehicleSettings(runtime()).behaviour;
+  PhysicsScene& scene = physicsScene(runtime());
+  CarParams p = params();
+  physics_ = &scene.world().addCar(p, object().position(), object().rotation());
+  scene.addCar(physics_->id(), *this);
+  synced_ = object().position();
+  applyAutopilot();
+}
+
+void CarController::detach() {
+  if (!physics_) return;
+  physicsScene(runtime()).removeCar(physics_->id());
+  physics_ = nullptr;
+}
+
+void CarController::onEnable() { attach(); }
+void CarController::onDisable() { detach(); }
+
+void CarController::onStart() {
+  const AutopilotMode mode = vehicleSettings(runtime()).startAutopilot;
+  if (mode != AutopilotMode::Off) engageAutopilot(*this, mode);
+}
+void CarController::onDestroy() { detach(); }
+
+float CarController::speedKmh() const {
+  if (speedOverride_) return *speedOverride_;
+  return physics_ ? physics_->speedKmh() : 0.0f;
+}
+
+float CarController::displaySpeed() const {
+  const float kmh = speedKmh();
+  return vehicleSettings(runtime()).speedUnit == SpeedUnit::Mph ? kmh * kMphPerKmh : kmh;
+}
+
+bool CarController::drifting() const {
+  if (driftOverride_) return *driftOverride_;
+  return physics_ && physics_->isDrifting();
+}
+
+int CarController::gear() const { return physics_ ? physics_->gear() : 0; }
+float CarController::damage() const { return physics_ ? physics_->damage() : 0.0f; }
+
+void CarController::resetUpright() {
+  if (!physics_) return;
+  physics_->resetUpright();
+  syncObject();
+}
+
+void CarController::setControllerEnabled(bool on) {
+  controllerEnabled_ = on;
+  if (physics_) physics_->setEnabled(on);
+}
+
+void CarController::setCustomisationMode(bool on) {
+  customisationMode_ = on;
+  canControl = !on;
+  // The autopilot drives as a player would, so it lets go too.
+  if (on) setAutopilot(AutopilotMode::Off);
+}
+
+void CarController::loadTuning() { loadCarTuning(store(), object().name(), *this); }
+void CarController::saveTuning() { saveCarTuning(store(), object().name(), *this); }
+
+void CarController::setAutopilot(AutopilotMode mode) {
+  autopilot_ = mode;
+  applyAutopilot();
+}
+
+void CarController::setAutopilotDriver(CarPhysics::Controller driver) {
+  autopilotDriver_ = std::move(driver);
+  applyAutopilot();
+}
+
+void CarController::applyAutopilot() {
+  if (!physics_) return;
+  if (autopilot_ != AutopilotMode::Off && autopilotDriver_) {
+    physics_->setController(autopilotDriver_);
+  } else {
+    physics_->setController({});
+  }
+}
+
+CarInput CarController::playerInput(float dt) {
+  CarInput in;
+  if (!canControl) {
+    // No player: coast to a stop.
+    in.brake = speedKmh() > 1 ? 0.3f : 0.0f;
+    steer_ = 0;
+    return in;
+  }
+  const InputState& keys = runtime().input();
+  const VehicleSettings& settings = vehicleSettings(runtime());
+  in.throttle = std::clamp(std::max(held(keys, Key::Up, Key::W), keys.axis(Axis::Throttle)), 0.f, 1.f);
+  in.brake = std::clamp(std::max(held(keys, Key::Down, Key::S), keys.axis(Axis::Brake)), 0.f, 1.f);
+  in.handbrake =
+      std::clamp(std::max(keys.keyHeld(Key::Space) ? 1.0f : 0.0f, keys.axis(Axis::Handbrake)), 0.f, 1.f);
+
+  const float kmh = speedKmh();
+  const float digital = held(keys, Key::Right, Key::D) - held(keys, Key::Left, Key::A);
+  const float analog = keys.axis(Axis::Steer);
+  if (settings.inputSource == InputSource::Mobile && settings.steerByTilt) {
+    steer_ = tiltSteer(keys.axis(Axis::Tilt), settings.tiltFullLockDegrees);
+  } else if (digital == 0 && analog != 0) {
+    // A stick or the on-screen wheel: the position is the driver's, limited at speed.
+    steer_ = std::clamp(analog, -1.0f, 1.0f) * ramp_.maxLock(kmh);
+  } else {
+    steer_ = ramp_.step(steer_, digital, kmh, dt);
+  }
+  in.steer = steer_;
+
+  if (semiAutomatic && direction < 0) {
+    // Reverse selected on the lever: the brake pedal drives backwards.
+    std::swap(in.throttle, in.brake);
+  }
+  return in;
+}
+
+void CarController::syncObject() {
+  if (!physics_) return;
+  object().setPosition(physics_->position());
+  object().setRotation(physics_->rotation());
+  synced_ = object().position();
+}
+
+void CarController::beforePhysics(float dt) {
+  if (!physics_) return;
+  const VehicleSettings& settings = vehicleSettings(runtime());
+  if (settings.behaviour != behaviour_) {
+    behaviour_ = settings.behaviour;
+    physics_->setParams(params());
+  }
+  // Something moved the object (a rescue after a fall): the body follows, keeping its motion.
+  const Vec3 p = object().position();
+  if (p.x != synced_.x || p.y != synced_.y || p.z != synced_.z) {
+    physics_->teleport(p, physics_->rotation());
+    synced_ = p;
+  }
+  if (repairRequest) {
+    physics_->repair();
+    repairRequest = false;
+  }
+  Aids aids;
+  aids.abs = abs;
+  aids.tractionControl = tractionControl;
+  aids.stability = stabilityControl;
+  aids.steeringAssist = steeringAssist;
+  aids.tractionAssist = tractionAssist;
+  physics_->setAids(aids);
+  // The box always shifts by itself; semi-automatic takes the direction from the lever instead
+  // of reversing when the brake is held at a standstill.
+  physics_->setAutomaticGearbox(!semiAutomatic);
+  if (semiAutomatic) physics_->setDirection(direction < 0 ? -1 : 1);
+  lastInput_ = playerInput(dt);
+  physics_->setInput(lastInput_);
+}
+
+void registerVehicleComponents(ComponentRegistry& r) {
+  registerColliderComponents(r);
+  registerDrivingControls(r);
+  registerAutopilotComponents(r);
+  r.add<CarController>("CarController")
+      .field("preset", &CarController::preset)
+      .field("mass", &CarController::mass)
+      .field("power", &CarController::power)
+      .field("grip", &CarController::grip)
+      .field("steering", &CarController::steering)
+      .field("abs", &CarController::abs)
+      .field("tractionControl", &CarController::tractionControl)
+      .field("stabilityControl", &CarController::stabilityControl)
+      .field("steeringAssist", &CarController::steeringAssist)
+      .field("tractionAssist", &CarController::tractionAssist)
+      .field("semiAutomatic", &CarController::semiAutomatic)
+      .field("canControl", &CarController::canControl)
+      .field("wheelSmokeColor", &CarController::wheelSmokeColor)
+      .op("resetUpright", &CarController::resetUpright)
+      .op("loadTuning", &CarController::loadTuning)
+      .op("saveTuning", &CarController::saveTuning);
+}
+
+}  // namespace qb

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <map>
+
+#include "platform/engine/runtime.hpp"
+#include "platform/vehicle/physics/physics_world.hpp"
+
+namespace qb {
+
+class CarController;
+
+// The physics world of the current scene, stepped at its fixed rate from the frame hook before
+// the per-frame steps. Contacts reach the car object's components as trigger and collision
+// call points. A scene load starts a fresh world.
+class PhysicsScene final : public FrameHook {
+ public:
+  explicit PhysicsScene(Runtime& runtime);
+  ~PhysicsScene() override;
+
+  PhysicsWorld& world();
+  void beforeUpdate(float dt) override;
+  void onSceneUnload() override { stale_ = true; }
+
+  // Cars register while their controller is live; the id links contacts back to the object.
+  void addCar(int carId, CarController& controller);
+  void removeCar(int carId);
+
+ private:
+  void dispatchContacts();
+
+  Runtime& runtime_;
+  std::unique_ptr<PhysicsWorld> world_;
+  bool stale_ = false;
+  std::map<int, CarController*> cars_;
+};
+
+// The run's physics scene service, created (and hooked into the frame) on first use.
+PhysicsScene& physicsScene(Runtime& runtime);
+
+void registerColliderComponents(ComponentRegistry& registry);
+
+}  // namespace qb

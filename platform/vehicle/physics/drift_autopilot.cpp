@@ -1,0 +1,180 @@
+#include "platform/vehicle/physics/drift_autopilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qb {
+
+namespace {
+
+// Planar (x, z) helpers: the circle lives on the ground.
+struct Flat {
+  float x = 0, z = 0;
+  float length() const { return std::sqrt(x * x + z * z); }
+};
+
+Flat flat(Vec3 v) { return {v.x, v.z}; }
+
+// Signed angle (rad) from heading `f` to direction `d`, positive when `d` lies to the right.
+float angleTo(Flat f, Flat d) {
+  // The right of a heading (x, z) is (z, -x).
+  float right = d.x * f.z - d.z * f.x;
+  float ahead = d.x * f.x + d.z * f.z;
+  return std::atan2(right, ahead);
+}
+
+// The slide may start this far (m) outside the circle: the hold pulls it in.
+constexpr float kEntryReach = 12.0f;
+// m/s under which a slide is not worth holding.
+constexpr float kMinHoldSpeed = 7.0f;
+
+float toInput(const CarPhysics& car, float roadWheelAngle) {
+  return std::clamp(roadWheelAngle / car.params().maxSteer, -1.0f, 1.0f);
+}
+
+}  // namespace
+
+DriftAutopilot::DriftAutopilot(const DriftAutopilotParams& params) : params_(params) {
+  float room = std::min(params_.arenaHalfSize.x, params_.arenaHalfSize.y);
+  radius_ = std::clamp(params_.radius, 1.0f, std::max(1.0f, 0.55f * room));
+}
+
+CarPhysics::Controller DriftAutopilot::controller(const DriftAutopilotParams& params) {
+  return [pilot = DriftAutopilot(params)](const CarPhysics& car, float dt) mutable {
+    return pilot.update(car, dt);
+  };
+}
+
+CarInput DriftAutopilot::update(const CarPhysics& car, float dt) {
+  float slip = car.bodySlipAngle();
+  Phase before = phase_;
+  if (phase_ != Phase::Recover && phase_ != Phase::Approach && std::fabs(slip) > params_.spinSlip) {
+    phase_ = Phase::Recover;
+  }
+  if (phase_ != before) {
+    phaseTime_ = 0;
+    settledTime_ = 0;
+  }
+  phaseTime_ += dt;
+  CarInput in;
+  switch (phase_) {
+    case Phase::Approach:
+      in = approach(car);
+      break;
+    case Phase::Entry:
+      in = entry(car);
+      break;
+    case Phase::Hold:
+      in = hold(car, dt);
+      break;
+    case Phase::Recover:
+      in = recover(car, dt);
+      break;
+  }
+  previousSlip_ = car.bodySlipAngle();
+  return in;
+}
+
+// Gripping: circle the centre within the tyres' grip, speed up, then start the slide once at
+// entry speed with the circle roughly ahead.
+CarInput DriftAutopilot::approach(const CarPhysics& car) {
+  Flat p = flat(car.position() - params_.center);
+  float dist = std::max(p.length(), 1e-3f);
+  Flat out{p.x / dist, p.z / dist};
+  Flat tangent{out.z, -out.x};    // clockwise seen from above: the centre on the right
+  float offset = dist - radius_;  // m outside the circle
+  float lean = std::atan(offset / 6.0f);
+  Flat wanted{tangent.x * std::cos(lean) - out.x * std::sin(lean),
+              tangent.z * std::cos(lean) - out.z * std::sin(lean)};
+  float error = angleTo(flat(car.forward()), wanted);
+  float v = car.forwardSpeed();
+  // Road wheel angle that keeps the cornering force within about 0.7 g.
+  float gripLock = car.params().wheelbase() * 7.0f / std::max(v * v, 1.0f);
+  float lock = std::clamp(gripLock, 0.08f, car.params().maxSteer);
+  CarInput in;
+  in.steer = toInput(car, std::clamp(1.2f * error, -lock, lock));
+  in.throttle = std::clamp(0.3f + 0.5f * (params_.entrySpeed + 0.5f - v), 0.0f, 1.0f);
+  if (std::fabs(error) > 0.6f) in.throttle = std::min(in.throttle, 0.5f);
+  // Keep the driven rear wheels near their grip peak: no slide before the entry.
+  float rearSpin = 0.5f * (car.wheel(kRearLeft).slipRatio + car.wheel(kRearRight).slipRatio);
+  float peak = car.params().tyreRear.peakSlip;
+  in.throttle *= std::clamp(1.0f - (rearSpin - peak) / peak, 0.0f, 1.0f);
+  if (std::fabs(car.bodySlipAngle()) > params_.entrySlip && v > kMinHoldSpeed) {
+    startHold();  // the rear let go by itself: catch it
+  } else if (v >= params_.entrySpeed && offset < kEntryReach && std::fabs(error) < 0.35f) {
+    phase_ = Phase::Entry;
+    phaseTime_ = 0;
+  }
+  return in;
+}
+
+// Steer into the circle, full throttle and a flick of handbrake until the rear lets go.
+CarInput DriftAutopilot::entry(const CarPhysics& car) {
+  CarInput in;
+  in.steer = params_.entrySteer;
+  in.throttle = 1.0f;
+  in.handbrake = phaseTime_ <= params_.handbrakeTime ? 1.0f : 0.0f;
+  if (std::fabs(car.bodySlipAngle()) > params_.entrySlip) {
+    startHold();
+  } else if (phaseTime_ > 2.0f) {
+    phase_ = Phase::Recover;  // never broke loose: grip up and try again
+    phaseTime_ = 0;
+  }
+  return in;
+}
+
+void DriftAutopilot::startHold() {
+  phase_ = Phase::Hold;
+  phaseTime_ = 0;
+  speedIntegral_ = 0;
+}
+
+// Steering holds the slip angle; the throttle holds a speed trimmed to keep the circle in place,
+// and lifts when the car rotates past the target slip (more throttle would spin the rear out).
+CarInput DriftAutopilot::hold(const CarPhysics& car, float dt) {
+  const DriftAutopilotParams& k = params_;
+  float vx = car.forwardSpeed();
+  float vy = car.lateralSpeed();
+  float r = car.yawRate();
+  float beta = car.bodySlipAngle();
+  float betaRate = dt > 0 ? (beta - previousSlip_) / dt : 0.0f;
+  float slipError = beta - k.targetSlip;
+
+  float frontAxle = std::atan2(vy + car.params().cgToFront * r, vx);
+  float steer = frontAxle + std::clamp(0.05f + 0.6f * slipError + 0.15f * betaRate, -0.15f, 0.25f);
+
+  Flat p = flat(car.position() - k.center);
+  float dist = std::max(p.length(), 1e-3f);
+  Flat v = flat(car.linearVelocity());
+  float radialSpeed = (v.x * p.x + v.z * p.z) / dist;
+  float wanted = k.targetSpeed - k.radiusGain * (dist - radius_) - k.radialSpeedGain * radialSpeed;
+  wanted = std::clamp(wanted, k.targetSpeed - 3.0f, k.targetSpeed + 3.0f);
+  float speed = v.length();
+  float speedError = wanted - speed;
+  speedIntegral_ = std::clamp(speedIntegral_ + speedError * dt, -10.0f, 10.0f);
+
+  CarInput in;
+  in.steer = toInput(car, steer);
+  in.throttle = std::clamp(0.45f + 0.12f * speedError + 0.05f * speedIntegral_ + 0.8f * slipError,
+                           0.0f, 1.0f);
+  return in;
+}
+
+// Spun too far or lost the slide: straighten along the velocity, then grip for a moment.
+CarInput DriftAutopilot::recover(const CarPhysics& car, float dt) {
+  CarInput in;
+  in.steer = toInput(car, car.bodySlipAngle());
+  in.throttle = 0.2f;
+  if (std::fabs(car.bodySlipAngle()) < params_.settledSlip) {
+    settledTime_ += dt;
+    if (settledTime_ >= params_.settleTime) {
+      phase_ = Phase::Approach;
+      phaseTime_ = 0;
+    }
+  } else {
+    settledTime_ = 0;
+  }
+  return in;
+}
+
+}  // namespace qb

@@ -1,0 +1,139 @@
+// The car controller in a scene: input to motion, contacts to the car's components, the rescue
+// teleport, stored tuning, customisation mode and repeatable autopilot runs.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_components.hpp"
+#include "platform/engine/component_registry.hpp"
+#include "platform/engine/input.hpp"
+#include "platform/vehicle/control/autopilot.hpp"
+#include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/vehicle_settings.hpp"
+#include "tests/engine/probe.hpp"
+
+namespace qb {
+namespace {
+
+class ContactLog : public Component {
+ public:
+  std::vector<std::string> triggers, collisions;
+  void onTriggerEnter(const std::string& tag) override { triggers.push_back(tag); }
+  void onCollision(const Collision& c) override { collisions.push_back(c.otherTag); }
+};
+
+struct Yard {
+  test::Host host{test::fixtures("vehicle_control")};
+  CarController* car = nullptr;
+  ContactLog* contacts = nullptr;
+
+  Yard() {
+    registerGameComponents(host.runtime.registry());
+    host.runtime.registry().add<ContactLog>("ContactLog");
+    provideGameServices(host.runtime, GameOptions{});
+    const auto error = host.runtime.loadSceneNow("Yard");
+    EXPECT_FALSE(error) << *error;
+    GameObject* obj = host.runtime.find("Car");
+    car = obj->getComponent<CarController>();
+    contacts = &host.runtime.addComponent<ContactLog>(*obj);
+    host.frames(30);  // settle on the wheels
+  }
+  InputState& input() { return host.runtime.input(); }
+  Vec3 position() { return car->object().position(); }
+};
+
+TEST(CarController, ThrottleDrivesForwardThroughATriggerIntoAWall) {
+  Yard yard;
+  EXPECT_LT(yard.car->speedKmh(), 1);
+  EXPECT_FALSE(yard.car->drifting());
+  yard.input().press(Key::Up);
+  for (int i = 0; i < 30 * 10 && yard.contacts->collisions.empty(); ++i) yard.host.frames(1);
+  EXPECT_GT(yard.position().z, 15);
+  EXPECT_NEAR(yard.position().x, 0, 1.0f) << "straight ahead";
+  EXPECT_EQ(yard.contacts->triggers, std::vector<std::string>{"Check Point"});
+  ASSERT_FALSE(yard.contacts->collisions.empty());
+  EXPECT_EQ(yard.contacts->collisions.front(), "Wall");
+}
+
+TEST(CarController, SteeringTurnsTheWayAsked) {
+  for (Key key : {Key::Left, Key::Right}) {
+    SCOPED_TRACE(keyName(key));
+    Yard yard;
+    yard.input().press(Key::Up);
+    yard.input().press(key);
+    yard.host.frames(45);
+    if (key == Key::Right) {
+      EXPECT_GT(yard.position().x, 0.5f);
+    } else {
+      EXPECT_LT(yard.position().x, -0.5f);
+    }
+  }
+}
+
+TEST(CarController, ReverseOnTheLeverDrivesBackwardsWithTheBrakePedal) {
+  Yard yard;
+  yard.car->semiAutomatic = true;
+  yard.car->direction = -1;
+  yard.input().press(Key::Down);
+  yard.host.frames(60);
+  EXPECT_LT(yard.position().z, -1);
+}
+
+TEST(CarController, MovedObjectTakesTheBodyAlong) {
+  Yard yard;
+  yard.car->object().setPosition({12, 0.2f, -8});
+  yard.host.frames(2);
+  EXPECT_NEAR(yard.position().x, 12, 0.2f);
+  EXPECT_NEAR(yard.position().z, -8, 0.2f);
+}
+
+TEST(CarController, CustomisationModeIgnoresThePlayerAndStopsTheAutopilot) {
+  Yard yard;
+  engageAutopilot(*yard.car, AutopilotMode::Drift);
+  yard.car->setCustomisationMode(true);
+  EXPECT_EQ(yard.car->autopilot(), AutopilotMode::Off);
+  yard.input().press(Key::Up);
+  yard.host.frames(60);
+  EXPECT_LT(yard.car->speedKmh(), 1);
+}
+
+TEST(CarController, TuningIsStoredUnderTheCarsName) {
+  Yard yard;
+  yard.car->abs = true;
+  yard.car->wheelSmokeColor = Color{1, 0, 0.5f, 1};
+  yard.car->saveTuning();
+  Store& store = *yard.host.store;
+  EXPECT_EQ(store.getInt("Car_ABS"), 1);
+  EXPECT_TRUE(store.hasKey("Car_WheelsSmokeColor"));
+
+  yard.car->abs = false;
+  yard.car->wheelSmokeColor = Color::white();
+  yard.car->loadTuning();
+  EXPECT_TRUE(yard.car->abs);
+  EXPECT_EQ(yard.car->wheelSmokeColor.g, 0);
+  EXPECT_EQ(yard.car->wheelSmokeColor.b, 0.5f);
+}
+
+TEST(CarController, SameAutopilotRunGivesTheSameCarTwice) {
+  auto run = [] {
+    Yard yard;
+    engageAutopilot(*yard.car, AutopilotMode::Drift);
+    int driftingFrames = 0;
+    for (int i = 0; i < 30 * 20; ++i) {
+      yard.host.frames(1);
+      driftingFrames += yard.car->drifting();
+    }
+    const Vec3 p = yard.position();
+    return std::vector<float>{p.x, p.y, p.z, yard.car->speedKmh(),
+                              static_cast<float>(driftingFrames)};
+  };
+  const auto first = run();
+  EXPECT_EQ(first, run());
+  EXPECT_GT(first[4], 30 * 5) << "the autopilot drifts";
+}
+
+}  // namespace
+}  // namespace qb

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "drive/check_settings.hpp"
+#include "drive/drive_components.hpp"
 #include "garage/savebox_controller.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/engine/render_components.hpp"

@@ -1,5 +1,7 @@
 #include "drive/car_drifting.hpp"
 
+#include <algorithm>
+
 #include "drive/money.hpp"
 #include "drive/show.hpp"
 #include "platform/engine/runtime.hpp"
@@ -68,12 +70,15 @@ void CarDrifting::Drifting() {
   if (c >= kX3From) showBadge(x3);
   if (c >= kX4From) showBadge(x4);
   if (c >= kX5From) showBadge(x5);
+  const int badge = c >= kX5From ? 5 : c >= kX4From ? 4 : c >= kX3From ? 3 : c >= kBonusFrom ? 2 : 0;
+  bestBadge_ = std::max(bestBadge_, badge);
 
   if (sliding()) {
     // One more series for every frame of the slide; series are never merged.
     invokeRepeating("AddDriftPoint", kTickFirstDelay, kTickPeriod);
   } else {
     cancelInvoke();
+    logFinishedDrift();
     totalDriftPoint += currentDriftPoint;
     currentDriftPoint = 0;
     showBadge({});
@@ -97,11 +102,14 @@ void CarDrifting::GameOverController() {
   earnedMoney = ceilToInt(totalDriftPoint * kMoneyPerPoint);
   if (time <= 0 && !isGameOver) {
     if (sliding()) {
+      logFinishedDrift();
       totalDriftPoint += currentDriftPoint;
       currentDriftPoint = 0;
     }
     // The money of the total before the drift just added, as computed above.
     addMoney(store(), earnedMoney);
+    log().write("time up: total " + std::to_string(ceilToInt(totalDriftPoint)) + " points, +" +
+                std::to_string(earnedMoney) + " money");
     time = 0;
     isGameOver = true;
     if (carControllerScript) carControllerScript->setCustomisationMode(true);
@@ -110,6 +118,14 @@ void CarDrifting::GameOverController() {
   }
 
   if (object().position().y < fallHeight) object().setPosition(returnPosition);
+}
+
+void CarDrifting::logFinishedDrift() {
+  if (currentDriftPoint > 0) {
+    log().write("drift +" + std::to_string(ceilToInt(currentDriftPoint)) +
+                (bestBadge_ ? " x" + std::to_string(bestBadge_) : std::string()));
+  }
+  bestBadge_ = 0;
 }
 
 void CarDrifting::AddDriftPoint() { currentDriftPoint += pointCoefficient; }

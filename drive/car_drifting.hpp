@@ -59,6 +59,9 @@ class CarDrifting : public Component {
  private:
   bool sliding() const;
   void showBadge(const ComponentRef<Label>& badge);
+  // One log line for a drift that ends, with the best badge it reached.
+  void logFinishedDrift();
+  int bestBadge_ = 0;  // 0, or 2..5 for the badge shown at the drift's best
 
   CarController* carControllerScript = nullptr;
 };

@@ -1,12 +1,11 @@
 #include "platform/desktop/audio_device.hpp"
 
-#include <stb_vorbis.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/audio/audio.hpp"
 #include "platform/core/log.hpp"
+#include "platform/desktop/clip_decoder.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 
@@ -16,28 +15,7 @@ namespace {
 constexpr const char* kMusicClip = "music";  // the built-in track
 constexpr float kSquealStart = 3.0f;         // m/s of tread slide before the tyres are heard
 constexpr float kSquealFull = 10.0f;         // m/s at full squeal
-constexpr std::size_t kMaxClipFrames = 44100u * 600u;  // ten minutes
 
-// Linear resampling of interleaved samples from one rate to another.
-std::vector<float> resample(const std::vector<float>& in, int channels, int from, int to) {
-  const std::size_t inFrames = in.size() / static_cast<std::size_t>(channels);
-  if (inFrames == 0) return {};
-  const auto outFrames = static_cast<std::size_t>(static_cast<double>(inFrames) * to / from);
-  std::vector<float> out(outFrames * 2);
-  for (std::size_t i = 0; i < outFrames; ++i) {
-    const double src = static_cast<double>(i) * from / to;
-    const auto a = std::min(static_cast<std::size_t>(src), inFrames - 1);
-    const std::size_t b = std::min(a + 1, inFrames - 1);
-    const auto t = static_cast<float>(src - static_cast<double>(a));
-    for (int c = 0; c < 2; ++c) {
-      const int ch = std::min(c, channels - 1);
-      const float va = in[a * static_cast<std::size_t>(channels) + static_cast<std::size_t>(ch)];
-      const float vb = in[b * static_cast<std::size_t>(channels) + static_cast<std::size_t>(ch)];
-      out[2 * i + static_cast<std::size_t>(c)] = va + (vb - va) * t;
-    }
-  }
-  return out;
-}
 }  // namespace
 
 AudioDevice::AudioDevice(Log& log, std::filesystem::path assetsDir)
@@ -69,56 +47,6 @@ AudioDevice::~AudioDevice() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::shared_ptr<const AudioClip> AudioDevice::decode(const std::filesystem::path& file,
-                                                     std::string& error) {
-  const std::string ext = file.extension().string();
-  std::vector<float> raw;
-  int channels = 0, rate = 0;
-  if (ext == ".ogg") {
-    short* pcm = nullptr;
-    const int frames = stb_vorbis_decode_filename(file.string().c_str(), &channels, &rate, &pcm);
-    if (frames <= 0 || !pcm || channels <= 0) {
-      error = "cannot decode it";
-      return nullptr;
-    }
-    if (static_cast<std::size_t>(frames) > kMaxClipFrames) {
-      free(pcm);
-      error = "longer than ten minutes";
-      return nullptr;
-    }
-    raw.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
-    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<float>(pcm[i]) / 32768.0f;
-    free(pcm);
-  } else if (ext == ".wav") {
-    SDL_AudioSpec spec{};
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len)) {
-      error = SDL_GetError();
-      return nullptr;
-    }
-    SDL_AudioCVT cvt;
-    SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
-                      spec.freq);
-    cvt.len = static_cast<int>(len);
-    std::vector<Uint8> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
-    std::copy(buf, buf + len, work.begin());
-    SDL_FreeWAV(buf);
-    cvt.buf = work.data();
-    if (cvt.needed) SDL_ConvertAudio(&cvt);
-    const auto* f = reinterpret_cast<const float*>(work.data());
-    raw.assign(f, f + static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / sizeof(float));
-    channels = spec.channels;
-    rate = spec.freq;
-  } else {
-    error = "not an .ogg or .wav file";
-    return nullptr;
-  }
-  auto clip = std::make_shared<AudioClip>();
-  clip->samples = resample(raw, channels, rate, rate_);
-  return clip;
-}
-
 std::shared_ptr<const AudioClip> AudioDevice::clip(const std::string& name,
                                                    const std::string& objectPath) {
   if (auto it = clips_.find(name); it != clips_.end()) {
@@ -133,7 +61,7 @@ std::shared_ptr<const AudioClip> AudioDevice::clip(const std::string& name,
     c = music;
   } else {
     std::string error;
-    c = decode(assetsDir_ / name, error);
+    c = decodeClip(assetsDir_ / name, rate_, error);
     if (!c) {
       reported_.insert(name + "\n" + objectPath);
       log_.write("desktop: sound " + (assetsDir_ / name).string() + " for " + objectPath + ": " +

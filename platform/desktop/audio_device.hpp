@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include "platform/desktop/clip_decoder.hpp"
 #include "platform/desktop/synth.hpp"
 
 namespace qb {
@@ -21,11 +22,6 @@ namespace qb {
 class Log;
 class Runtime;
 
-// Decoded samples: interleaved stereo floats at the device's rate.
-struct AudioClip {
-  std::vector<float> samples;
-  std::size_t frames() const { return samples.size() / 2; }
-};
 
 // What the game wants heard, handed to the audio thread once a frame.
 struct AudioFrame {
@@ -59,7 +55,6 @@ class AudioDevice {
   static void callback(void* self, Uint8* stream, int bytes);
   void mix(float* out, int frames);
   std::shared_ptr<const AudioClip> clip(const std::string& name, const std::string& objectPath);
-  std::shared_ptr<const AudioClip> decode(const std::filesystem::path& file, std::string& error);
 
   Log& log_;
   std::filesystem::path assetsDir_;

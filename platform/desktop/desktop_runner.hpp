@@ -10,6 +10,7 @@
 // or in one call: runDesktop(config, options).
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 namespace qb {
 
 class GameSession;
+class Runtime;
 struct SessionConfig;
 
 struct DesktopOptions {
@@ -33,6 +35,9 @@ struct DesktopOptions {
   std::filesystem::path assetsDir;      // mesh, picture and sound files
   std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string title = "Quellborne";
+  // Called before every frame with the game time so far (s): scripted demos and tests press
+  // keys or widgets through it.
+  std::function<void(Runtime&, double)> beforeFrame;
 };
 
 // True when a window can be opened (a display server is reachable).

@@ -92,6 +92,7 @@ void EffectsRenderer::draw(const Mat4& viewProj, float pointScale, const SkidMar
     particles_.use();
     glUniformMatrix4fv(particles_.uniform("u_viewProj"), 1, GL_FALSE, viewProj.data());
     glUniform1f(particles_.uniform("u_pointScale"), pointScale);
+    glUniform3f(particles_.uniform("u_eye"), eye.x, eye.y, eye.z);
     glBindBuffer(GL_ARRAY_BUFFER, smokeVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
                  scratch_.data(), GL_STREAM_DRAW);

@@ -163,17 +163,24 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// Smoke puffs as round point sprites sized in metres.
+// Smoke puffs as round point sprites sized in metres. A sprite has one depth for all its pixels,
+// so its depth is taken half its size nearer the eye: the ground then does not slice puffs that
+// sit partly below it along a hard line.
 const char* const kParticleVertex = R"(
 in vec3 a_position;
 in vec4 a_color;
 in float a_size;
 uniform mat4 u_viewProj;
+uniform vec3 u_eye;
 uniform float u_pointScale;  // pixels per metre at one metre away
 out vec4 v_color;
 void main() {
-  gl_Position = u_viewProj * vec4(a_position, 1.0);
-  gl_PointSize = clamp(a_size * u_pointScale / max(gl_Position.w, 0.1), 1.0, 256.0);
+  vec4 centre = u_viewProj * vec4(a_position, 1.0);
+  vec3 towardsEye = normalize(u_eye - a_position);
+  float pull = min(0.5 * a_size, 0.9 * length(u_eye - a_position));
+  vec4 nearer = u_viewProj * vec4(a_position + towardsEye * pull, 1.0);
+  gl_Position = vec4(centre.xy / centre.w * nearer.w, nearer.z, nearer.w);
+  gl_PointSize = clamp(a_size * u_pointScale / max(centre.w, 0.1), 1.0, 256.0);
   v_color = a_color;
 }
 )";

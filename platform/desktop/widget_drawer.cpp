@@ -171,7 +171,7 @@ void WidgetDrawer::visit(GameObject& obj, const PixelRect& parent, float scale, 
     if (!live<Image>(obj) && !live<Button>(obj)) {
       list_->AddRectFilled(lo(px), hi(px), rgba({0.15f, 0.17f, 0.22f, 0.9f}), round);
       Label mark;
-      mark.text = lever->direction >= 0 ? "D" : "R";
+      mark.text.assign(1, lever->direction >= 0 ? 'D' : 'R');
       mark.fontSize = px.h / scale * 0.6f;
       drawLabel(mark, px, scale);
     }

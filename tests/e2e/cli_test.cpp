@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 
 namespace qb {
@@ -124,6 +125,36 @@ TEST_F(Cli, StateLoadReplacesTheStoreOrRefusesAndChangesNothing) {
   const fs::path backup = write("backup.jsonl", loaded);
   EXPECT_EQ(game("state load " + backup.string() + " " + data()).status, 0);
   EXPECT_EQ(dump(), loaded);
+}
+
+// A full drift-arena run with the autopilot: the scorer credits a quarter of the finished drifts
+// once, the high score takes the run's total, and the same run repeats exactly.
+TEST_F(Cli, AutopilotDriftRunCreditsItsMoneyOnceAndRepeats) {
+  const fs::path profile = write("money.jsonl", "{\"key\":\"Money\",\"kind\":\"int\",\"value\":1000}\n");
+  ASSERT_EQ(game("state load " + profile.string() + " " + data()).status, 0);
+  const std::string run = "--headless --scene DriftArena --autopilot drift --seconds 104 ";
+  Outcome first = game(run + data());
+  ASSERT_EQ(first.status, 0) << first.out;
+
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(first.out, m, std::regex(R"(time up: total (\d+) points, \+(\d+) money)")))
+      << first.out;
+  const int total = std::stoi(m[1]);
+  const int money = std::stoi(m[2]);
+  EXPECT_GT(money, 0);
+  EXPECT_LE(money, (total + 3) / 4) << "the drift in progress at the end earns nothing";
+  EXPECT_THAT(first.out, ::testing::ContainsRegex(R"(drift \+[0-9]+ x[2-5])"));
+
+  const std::string state = dump();
+  EXPECT_THAT(state, HasSubstr("{\"key\":\"Money\",\"kind\":\"int\",\"value\":" +
+                               std::to_string(1000 + money) + "}"));
+  ASSERT_TRUE(std::regex_search(state, m, std::regex(R"("HighScore","kind":"int","value":(\d+))")));
+  EXPECT_GE(std::stoi(m[1]), total);
+
+  // The same run on a fresh profile: the same drifts, point for point.
+  fs::remove_all(dir / "data");
+  ASSERT_EQ(game("state load " + profile.string() + " " + data()).status, 0);
+  EXPECT_EQ(game(run + data()).out, first.out);
 }
 
 TEST_F(Cli, UnreadableSaveFileIsMovedAsideAndTheGameStarts) {

@@ -132,7 +132,7 @@ TEST(CarController, SameAutopilotRunGivesTheSameCarTwice) {
   };
   const auto first = run();
   EXPECT_EQ(first, run());
-  EXPECT_GT(first[4], 30 * 5) << "the autopilot drifts";
+  EXPECT_GT(first[4], 30 * 2) << "the autopilot drifts";
 }
 
 }  // namespace

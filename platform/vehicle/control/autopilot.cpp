@@ -19,8 +19,10 @@ void engageAutopilot(CarController& car, AutopilotMode mode) {
       p.center = area->object().position();
       p.arenaHalfSize = area->halfSize;
       p.radius = area->radius;
+      p.holdTime = area->holdTime;
     } else {
       p.center = car.object().position() + car.object().forward() * 20.0f;
+      p.holdTime = 5;
     }
     car.setAutopilotDriver(DriftAutopilot::controller(p));
   } else if (mode == AutopilotMode::Waypoints) {
@@ -38,7 +40,8 @@ void engageAutopilot(CarController& car, AutopilotMode mode) {
 void registerAutopilotComponents(ComponentRegistry& r) {
   r.add<AutopilotArea>("AutopilotArea")
       .field("halfSize", &AutopilotArea::halfSize)
-      .field("radius", &AutopilotArea::radius);
+      .field("radius", &AutopilotArea::radius)
+      .field("holdTime", &AutopilotArea::holdTime);
   r.add<AutopilotPath>("AutopilotPath").field("speed", &AutopilotPath::speed);
 }
 

@@ -133,6 +133,13 @@ void DriftAutopilot::startHold() {
 // and lifts when the car rotates past the target slip (more throttle would spin the rear out).
 CarInput DriftAutopilot::hold(const CarPhysics& car, float dt) {
   const DriftAutopilotParams& k = params_;
+  if (k.holdTime > 0 && phaseTime_ > k.holdTime) {
+    // Long enough: let the slide end so it counts, grip, then link the next one.
+    phase_ = Phase::Recover;
+    phaseTime_ = 0;
+    settledTime_ = 0;
+    return recover(car, dt);
+  }
   float vx = car.forwardSpeed();
   float vy = car.lateralSpeed();
   float r = car.yawRate();

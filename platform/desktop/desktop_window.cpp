@@ -1,0 +1,329 @@
+#include <SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game_session.hpp"
+#include "platform/desktop/audio_device.hpp"
+#include "platform/desktop/camera_director.hpp"
+#include "platform/desktop/desktop_runner.hpp"
+#include "platform/desktop/frame_stats.hpp"
+#include "platform/desktop/gl.hpp"
+#include "platform/desktop/input_mapper.hpp"
+#include "platform/desktop/particles.hpp"
+#include "platform/desktop/scene_renderer.hpp"
+#include "platform/desktop/screenshot.hpp"
+#include "platform/desktop/skid_marks.hpp"
+#include "platform/desktop/textures.hpp"
+#include "platform/desktop/vehicle_effects.hpp"
+#include "platform/desktop/view_target.hpp"
+#include "platform/desktop/widget_drawer.hpp"
+#include "platform/desktop/window_display.hpp"
+#include "platform/engine/runtime.hpp"
+
+namespace qb {
+
+namespace {
+
+// Every glyph the game's Turkish and German texts use, with Latin-1 and Latin Extended-A, and
+// the common punctuation (dashes, quotes, ellipsis, euro).
+const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 0x20AC, 0x20AC, 0};
+
+constexpr float kMaxFrameSeconds = 0.1f;  // longer stalls count as this much game time
+
+// Clears the effects when a scene unloads, so smoke and marks do not carry into the next one.
+class SceneChangeHook : public FrameHook {
+ public:
+  SceneChangeHook(SmokeParticles& smoke, SkidMarks& skids, CameraDirector& cameras)
+      : smoke_(smoke), skids_(skids), cameras_(cameras) {}
+  void onSceneUnload() override {
+    smoke_.clear();
+    skids_.clear();
+    cameras_.reset();
+  }
+
+ private:
+  SmokeParticles& smoke_;
+  SkidMarks& skids_;
+  CameraDirector& cameras_;
+};
+
+}  // namespace
+
+bool desktopDisplayAvailable() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool ok = SDL_GetNumVideoDisplays() > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
+
+struct DesktopWindow::Impl {
+  DesktopOptions options;
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  WindowDisplay display;
+  WidgetFonts fonts;
+  std::vector<std::string> startupLog;  // lines written before the runtime's log exists
+  int appliedVSync = -1;
+  bool appliedNeverSleep = false;
+
+  explicit Impl(const DesktopOptions& o)
+      : options(o), display(o.width, o.height, o.fps) {}
+  ~Impl() {
+    if (ImGui::GetCurrentContext()) {
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+      ImGui::DestroyContext();
+    }
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  }
+
+  void open();
+  void loadFonts();
+  void applyDisplay();
+  void drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window, &w, &h); }
+};
+
+void DesktopWindow::Impl::open() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            options.width, options.height, flags);
+  if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  gl = SDL_GL_CreateContext(window);
+  if (!gl) throw std::runtime_error(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+  SDL_GL_MakeCurrent(window, gl);
+  SDL_GL_SetSwapInterval(0);
+  appliedVSync = 0;
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of the widget layer is saved between runs
+  io.LogFilename = nullptr;
+  ImGui_ImplSDL2_InitForOpenGL(window, gl);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  loadFonts();
+  int w = 0, h = 0;
+  drawableSize(w, h);
+  display.setWindowSize(w, h);
+}
+
+void DesktopWindow::Impl::loadFonts() {
+  ImGuiIO& io = ImGui::GetIO();
+  const std::string file = options.fontFile.string();
+  if (FILE* f = std::fopen(file.c_str(), "rb")) {
+    std::fclose(f);
+    ImFontConfig config;
+    config.OversampleH = 2;
+    fonts.small = io.Fonts->AddFontFromFileTTF(file.c_str(), fonts.smallSize, &config, kGlyphRanges);
+    fonts.large = io.Fonts->AddFontFromFileTTF(file.c_str(), fonts.largeSize, &config, kGlyphRanges);
+  }
+  if (!fonts.small || !fonts.large) {
+    startupLog.push_back("desktop: font file " + file +
+                         " for the widgets cannot be read; drawing with the built-in font");
+    io.Fonts->Clear();
+    fonts.small = fonts.large = io.Fonts->AddFontDefault();
+    fonts.smallSize = fonts.largeSize = 13;
+  }
+}
+
+void DesktopWindow::Impl::applyDisplay() {
+  const int vsync = display.vSyncCount() > 0 ? 1 : 0;
+  if (vsync != appliedVSync) {
+    SDL_GL_SetSwapInterval(vsync);
+    appliedVSync = vsync;
+  }
+  if (display.neverSleep() != appliedNeverSleep) {
+    if (display.neverSleep())
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+    appliedNeverSleep = display.neverSleep();
+  }
+  int w = 0, h = 0;
+  drawableSize(w, h);
+  display.setWindowSize(w, h);
+}
+
+DesktopWindow::DesktopWindow(const DesktopOptions& options)
+    : impl_(std::make_unique<Impl>(options)) {
+  impl_->open();
+}
+
+DesktopWindow::~DesktopWindow() = default;
+
+Display& DesktopWindow::display() { return impl_->display; }
+
+int DesktopWindow::run(GameSession& session) {
+  Impl& s = *impl_;
+  Runtime& runtime = session.runtime();
+  for (const auto& line : s.startupLog) runtime.log().write(line);
+  s.startupLog.clear();
+  if (runtime.sceneName().empty()) {
+    if (auto error = session.start()) {
+      runtime.log().write("desktop: " + *error);
+      session.quit();
+      return 1;
+    }
+  }
+
+  // Everything that draws or plays lives for this run, inside the GL context.
+  SceneRenderer renderer(runtime.log(), s.options.assetsDir);
+  TextureCache textures(runtime.log(), s.options.assetsDir);
+  WidgetDrawer widgets(textures, s.fonts);
+  AudioDevice audio(runtime.log(), s.options.assetsDir);
+  InputMapper input(runtime.log());
+  SmokeParticles smoke;
+  SkidMarks skids;
+  CameraDirector cameras;
+  ViewTarget view;
+  FrameStats stats;
+  SceneChangeHook hook(smoke, skids, cameras);
+  runtime.addHook(&hook);
+
+  const bool fixedStep = s.options.screenshot.has_value();
+  const float fixedDt = 1.0f / static_cast<float>(std::max(s.options.fps, 1));
+  double frameClock = 0;  // s of frame time handed to the game (pauses included)
+  bool quit = false, screenshotWanted = false;
+  int status = 0;
+  PointerState pointer;
+  auto last = std::chrono::steady_clock::now();
+
+  while (!quit) {
+    const auto frameStart = std::chrono::steady_clock::now();
+    float dragDegrees = 0;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      ImGui_ImplSDL2_ProcessEvent(&e);
+      if (e.type == SDL_QUIT ||
+          (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        quit = true;
+      } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+        pointer.down = true;
+      } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+        pointer.down = false;
+      } else if (e.type == SDL_MOUSEMOTION) {
+        if ((e.motion.state & SDL_BUTTON_LMASK) && !widgets.pointerOnWidget())
+          dragDegrees += static_cast<float>(e.motion.xrel) * 0.4f;
+      }
+      if (input.handle(e, runtime.input())) screenshotWanted = true;
+    }
+    if (quit) break;
+
+    s.applyDisplay();
+    int winW = 0, winH = 0;
+    s.drawableSize(winW, winH);
+    int logicalW = 0, logicalH = 0, mx = 0, my = 0;
+    SDL_GetWindowSize(s.window, &logicalW, &logicalH);
+    SDL_GetMouseState(&mx, &my);
+    // Mouse positions are in window units; the drawable may be larger on high-density screens.
+    const float density = logicalW > 0 ? static_cast<float>(winW) / static_cast<float>(logicalW) : 1;
+    pointer.position = {static_cast<float>(mx) * density, static_cast<float>(my) * density};
+    input.writeAxes(runtime.input(), logicalW > 0 ? static_cast<float>(mx) / logicalW : 0.5f);
+
+    // The widgets' presses from the last frame reach the game before it steps.
+    widgets.runPendingActions();
+    if (s.options.beforeFrame) s.options.beforeFrame(runtime, frameClock);
+    const auto now = std::chrono::steady_clock::now();
+    float dt = fixedStep ? fixedDt : std::chrono::duration<float>(now - last).count();
+    last = now;
+    dt = std::clamp(dt, 0.0f, kMaxFrameSeconds);
+    runtime.step(dt);
+    frameClock += dt;
+    if (runtime.quitRequested()) break;
+
+    feedWheelEffects(runtime, smoke, skids, runtime.deltaTime());
+    const DirectedView directed = cameras.update(runtime, runtime.unscaledDeltaTime(), dragDegrees);
+    audio.update(runtime);
+
+    // The 3D view, at half resolution on quality level 0 and never above a requested size.
+    ViewSize size = viewSizeFor(winW, winH, s.display.qualityLevel());
+    if (s.display.requestedWidth() > 0 && s.display.requestedHeight() > 0) {
+      size.width = std::min(size.width, s.display.requestedWidth());
+      size.height = std::min(size.height, s.display.requestedHeight());
+    }
+    view.bind(size, s.display.antiAliasing());
+    renderer.render(runtime, directed, size.width, size.height,
+                    {s.display.shadowCascades(), s.display.shadowDistance()}, skids, smoke);
+    view.present(winW, winH);
+
+    glViewport(0, 0, winW, winH);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    widgets.draw(runtime, static_cast<float>(winW), static_cast<float>(winH), pointer,
+                 runtime.time());
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    if (screenshotWanted) {
+      screenshotWanted = false;
+      std::string error;
+      const auto file = screenshotFileName(s.options.dataDir);
+      if (saveScreenshot(file, winW, winH, error))
+        runtime.log().write("desktop: screenshot " + file.string());
+      else
+        runtime.log().write("desktop: screenshot failed: " + error);
+    }
+    if (s.options.screenshot && frameClock + 1e-6 >= s.options.screenshotAfter) {
+      std::string error;
+      if (saveScreenshot(*s.options.screenshot, winW, winH, error)) {
+        runtime.log().write("desktop: screenshot " + s.options.screenshot->string());
+      } else {
+        runtime.log().write("desktop: screenshot failed: " + error);
+        status = 1;
+      }
+      quit = true;
+    }
+    SDL_GL_SwapWindow(s.window);
+
+    const auto frameEnd = std::chrono::steady_clock::now();
+    stats.add(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count());
+    // The frame-rate cap, when vertical sync does not pace the frames.
+    const int fps = s.display.targetFrameRate();
+    if (!fixedStep && s.appliedVSync == 0 && fps > 0) {
+      const auto due = frameStart + std::chrono::duration<double>(1.0 / fps);
+      if (due > frameEnd) std::this_thread::sleep_until(due);
+    }
+  }
+
+  runtime.removeHook(&hook);
+  char figures[160];
+  std::snprintf(figures, sizeof figures,
+                "desktop: %zu frames, median %.1f ms, 99th percentile %.1f ms, peak memory %.0f MiB",
+                stats.count(), stats.percentile(0.5), stats.percentile(0.99), peakMemoryMiB());
+  runtime.log().write(figures);
+  session.quit();
+  return status;
+}
+
+int runDesktop(const SessionConfig& config, const DesktopOptions& options) {
+  try {
+    DesktopWindow window(options);
+    GameSession session(config, window.display());
+    return window.run(session);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quellborne: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace qb

@@ -1,0 +1,24 @@
+#pragma once
+
+// Frame times of a run, for the figures logged when the window closes.
+
+#include <cstddef>
+#include <vector>
+
+namespace qb {
+
+class FrameStats {
+ public:
+  void add(double milliseconds) { samples_.push_back(milliseconds); }
+  std::size_t count() const { return samples_.size(); }
+  // The value below which `fraction` (0..1) of the frames fall; 0 with no frames.
+  double percentile(double fraction) const;
+
+ private:
+  std::vector<double> samples_;
+};
+
+// Peak resident memory of the process in MiB.
+double peakMemoryMiB();
+
+}  // namespace qb

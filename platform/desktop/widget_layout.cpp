@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <vector>
+
+#include "platform/engine/game_object.hpp"
 #include "platform/ui/widgets.hpp"
 
 namespace qb {
@@ -25,6 +28,21 @@ PixelRect placeRect(const PixelRect& parent, const LayoutRect& r) {
 
 PixelRect toWindow(const PixelRect& r, float scale) {
   return {r.x * scale, r.y * scale, r.w * scale, r.h * scale};
+}
+
+std::optional<PixelRect> windowRectOf(const GameObject& widget, float winW, float winH) {
+  std::vector<const GameObject*> chain;
+  const Canvas* canvas = nullptr;
+  for (const GameObject* o = &widget; o; o = o->parent()) {
+    chain.push_back(o);
+    if ((canvas = o->getComponent<Canvas>())) break;
+  }
+  if (!canvas) return std::nullopt;
+  const CanvasMapping m = mapCanvas(canvas->referenceWidth, canvas->referenceHeight, winW, winH);
+  PixelRect r = m.canvas;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (const auto* layout = (*it)->getComponent<LayoutRect>()) r = placeRect(r, *layout);
+  return toWindow(r, m.scale);
 }
 
 }  // namespace qb

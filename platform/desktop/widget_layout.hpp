@@ -3,10 +3,13 @@
 // Where widgets land in the window: a canvas's reference size scaled to the window, and each
 // layout rectangle placed inside its parent's. Pure maths, no ImGui.
 
+#include <optional>
+
 #include "platform/core/math.hpp"
 
 namespace qb {
 
+class GameObject;
 class LayoutRect;
 
 // x, y: top-left corner; coordinates grow right and down.
@@ -31,5 +34,10 @@ PixelRect placeRect(const PixelRect& parent, const LayoutRect& rect);
 
 // Reference pixels to window pixels.
 PixelRect toWindow(const PixelRect& reference, float scale);
+
+// Where a widget object lands in a window of that size: its rectangle through every parent up to
+// its canvas. Nothing when no canvas is above it.
+std::optional<PixelRect> windowRectOf(const GameObject& widget, float windowWidth,
+                                      float windowHeight);
 
 }  // namespace qb

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,43 @@ TEST(CarController, CustomisationModeIgnoresThePlayerAndStopsTheAutopilot) {
   yard.input().press(Key::Up);
   yard.host.frames(60);
   EXPECT_LT(yard.car->speedKmh(), 1);
+}
+
+TEST(CarController, WheelSmokePreviewSpinsTheWheelsOfAHeldCar) {
+  Yard yard;
+  yard.car->setWheelSmokePreview(true);
+  yard.host.frames(45);
+  EXPECT_LT(yard.car->speedKmh(), 1);
+  const CarPhysics& body = *yard.car->physics();
+  EXPECT_GT(body.wheel(kRearLeft).slipSpeed, 3) << "the driven wheels spin";
+  yard.car->setWheelSmokePreview(false);
+  yard.host.frames(10);
+  EXPECT_GT(yard.car->speedKmh(), 1) << "let go, the spinning wheels drive it off";
+}
+
+TEST(CarController, WaypointAutopilotDrivesTheLoop) {
+  Yard yard;
+  GameObject& path = yard.host.runtime.createObject("Path");
+  auto& loop = yard.host.runtime.addComponent<AutopilotPath>(path);
+  loop.speed = 10;
+  const Vec3 corners[] = {{0, 0, 15}, {15, 0, 15}, {15, 0, -15}, {-15, 0, -15}, {-15, 0, 15}};
+  for (int i = 0; i < 5; ++i) {
+    GameObject& p = yard.host.runtime.createObject("P" + std::to_string(i), &path);
+    p.setPosition(corners[i]);
+  }
+  engageAutopilot(*yard.car, AutopilotMode::Waypoints);
+  float travelled = 0;
+  float farthest = 0;
+  Vec3 last = yard.position();
+  for (int i = 0; i < 30 * 30; ++i) {
+    yard.host.frames(1);
+    const Vec3 p = yard.position();
+    travelled += std::hypot(p.x - last.x, p.z - last.z);
+    farthest = std::max(farthest, std::max(std::fabs(p.x), std::fabs(p.z)));
+    last = p;
+  }
+  EXPECT_GT(travelled, 200) << "more than a lap of the 120 m loop";
+  EXPECT_LT(farthest, 24) << "stays near the loop";
 }
 
 TEST(CarController, TuningIsStoredUnderTheCarsName) {

@@ -48,6 +48,7 @@ void CarController::attach() {
   physics_ = &scene.world().addCar(p, object().position(), object().rotation());
   scene.addCar(physics_->id(), *this);
   synced_ = object().position();
+  physics_->holdInPlace(smokePreview_);
   applyAutopilot();
 }
 
@@ -102,6 +103,11 @@ void CarController::setCustomisationMode(bool on) {
   if (on) setAutopilot(AutopilotMode::Off);
 }
 
+void CarController::setWheelSmokePreview(bool on) {
+  smokePreview_ = on;
+  if (physics_) physics_->holdInPlace(on);
+}
+
 void CarController::loadTuning() { loadCarTuning(store(), object().name(), *this); }
 void CarController::saveTuning() { saveCarTuning(store(), object().name(), *this); }
 
@@ -126,6 +132,11 @@ void CarController::applyAutopilot() {
 
 CarInput CarController::playerInput(float dt) {
   CarInput in;
+  if (smokePreview_) {
+    in.throttle = 1;
+    steer_ = 0;
+    return in;
+  }
   if (!canControl) {
     // No player: coast to a stop.
     in.brake = speedKmh() > 1 ? 0.3f : 0.0f;
@@ -178,6 +189,10 @@ void CarController::beforePhysics(float dt) {
   if (p.x != synced_.x || p.y != synced_.y || p.z != synced_.z) {
     physics_->teleport(p, physics_->rotation());
     synced_ = p;
+  }
+  if (canControl && runtime().input().keyDown(Key::R)) {
+    physics_->resetUpright();
+    syncObject();
   }
   if (repairRequest) {
     physics_->repair();

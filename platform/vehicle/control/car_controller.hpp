@@ -68,6 +68,13 @@ class CarController : public Component {
   void setCustomisationMode(bool on);
   bool customisationMode() const { return customisationMode_; }
 
+  // Garage previews: the car held in place with the throttle down so its wheels spin and smoke;
+  // the exhaust flames shown. Both take the car out of the player's hands while on.
+  void setWheelSmokePreview(bool on);
+  bool wheelSmokePreview() const { return smokePreview_; }
+  void setExhaustFlamePreview(bool on) { flamePreview_ = on; }
+  bool exhaustFlamePreview() const { return flamePreview_; }
+
   // The car's tuning in the store, under keys that begin with the car object's name.
   void loadTuning();
   void saveTuning();
@@ -99,6 +106,8 @@ class CarController : public Component {
   std::optional<bool> driftOverride_;
   std::optional<float> speedOverride_;
   bool customisationMode_ = false;
+  bool smokePreview_ = false;
+  bool flamePreview_ = false;
   CarInput lastInput_{};
   float steer_ = 0;
   SteeringRamp ramp_;

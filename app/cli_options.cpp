@@ -6,7 +6,8 @@
 #ifdef QB_HAS_WINDOW
 #define QB_PLAY_LINE "  quellborne [OPTIONS]                 play in a window (needs a display)"
 #else
-#define QB_PLAY_LINE "  quellborne                           (this build has no window: use --headless)"
+#define QB_PLAY_LINE \
+  "  quellborne                           (this build has no window: use --headless)"
 #endif
 
 namespace qb {
@@ -81,9 +82,12 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
         error = a + " needs a positive number, got '" + *v + "'";
         return std::nullopt;
       }
-      if (a == "--fps") o.fps = static_cast<int>(*n);
-      else if (a == "--seconds") o.seconds = *n;
-      else o.screenshotAfter = *n;
+      if (a == "--fps")
+        o.fps = static_cast<int>(*n);
+      else if (a == "--seconds")
+        o.seconds = *n;
+      else
+        o.screenshotAfter = *n;
     } else if (a == "--script") {
       if (!(o.script = value(a))) return std::nullopt;
     } else if (a == "--scenes") {
@@ -141,7 +145,8 @@ Options:
   --help                   this text
 
 Script lines (one per line, '#' starts a comment):
-)" + scriptVerbsHelp + R"(
+)" + scriptVerbsHelp +
+         R"(
 Exit status: 0 on success, 1 when the game failed (a bad scene file, an unusable save
 file), 2 for a bad command line or a bad script line.
 )";

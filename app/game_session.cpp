@@ -13,9 +13,10 @@ GameSession::GameSession(SessionConfig config, Display& display) : config_(std::
   if (config_.saveFile.empty())
     store_ = Store::inMemory();
   else
-    store_ = Store::open(config_.saveFile, [&](std::string_view line) { early.emplace_back(line); });
-  runtime_ = std::make_unique<Runtime>(
-      RuntimeConfig{config_.scenesDir, config_.deviceLanguage}, *store_, display);
+    store_ =
+        Store::open(config_.saveFile, [&](std::string_view line) { early.emplace_back(line); });
+  runtime_ = std::make_unique<Runtime>(RuntimeConfig{config_.scenesDir, config_.deviceLanguage},
+                                       *store_, display);
   if (config_.logSink) runtime_->log().setSink(config_.logSink);
   for (auto& line : early) runtime_->log().write(line);
   registerGameComponents(runtime_->registry());

@@ -30,8 +30,8 @@ fs::path scenesDirectory(const std::optional<std::string>& override, const char*
 
 std::string desktopLanguage() {
   for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
-    if (const char* v = std::getenv(var); v && *v && std::string(v) != "C" &&
-                                          std::string(v) != "POSIX")
+    if (const char* v = std::getenv(var);
+        v && *v && std::string(v) != "C" && std::string(v) != "POSIX")
       return v;
   return "en";
 }

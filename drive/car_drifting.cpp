@@ -70,7 +70,11 @@ void CarDrifting::Drifting() {
   if (c >= kX3From) showBadge(x3);
   if (c >= kX4From) showBadge(x4);
   if (c >= kX5From) showBadge(x5);
-  const int badge = c >= kX5From ? 5 : c >= kX4From ? 4 : c >= kX3From ? 3 : c >= kBonusFrom ? 2 : 0;
+  const int badge = c >= kX5From      ? 5
+                    : c >= kX4From    ? 4
+                    : c >= kX3From    ? 3
+                    : c >= kBonusFrom ? 2
+                                      : 0;
   bestBadge_ = std::max(bestBadge_, badge);
 
   if (sliding()) {

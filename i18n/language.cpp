@@ -12,7 +12,9 @@ Language languageFromCode(std::string_view code) {
   return Language::English;
 }
 
-Language storedLanguage(const Store& store) { return languageFromCode(store.getString("Language")); }
+Language storedLanguage(const Store& store) {
+  return languageFromCode(store.getString("Language"));
+}
 
 std::string languageCodeForDevice(std::string_view device) {
   // Accept "tr", "tr_TR.UTF-8", "de-AT" and the like: only the language part counts.

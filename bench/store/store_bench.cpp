@@ -42,8 +42,8 @@ void BM_CommitChangedKey(benchmark::State& state) {
     store->setInt("Money", ++money);
     const auto t0 = std::chrono::steady_clock::now();
     store->commit();
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                         .count());
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(micros.begin(), micros.end());
   if (!micros.empty()) {

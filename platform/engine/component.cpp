@@ -50,8 +50,8 @@ void Component::invokeRepeating(std::string_view operation, float firstDelaySeco
   const OperationInfo& op = requireOperation(*this, operation);
   // A period below a millisecond would spin; such series run once per frame at most anyway.
   double period = std::max(1e-3, static_cast<double>(periodSeconds));
-  runtime().scheduler().scheduleCall(
-      slot_, &op, runtime().time() + std::max(0.0f, firstDelaySeconds), period);
+  runtime().scheduler().scheduleCall(slot_, &op,
+                                     runtime().time() + std::max(0.0f, firstDelaySeconds), period);
   for (auto& [o, n] : liveInvokes_)
     if (o == &op) {
       n = n < 0 ? n : n + 1;

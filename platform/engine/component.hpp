@@ -23,8 +23,8 @@ struct OperationInfo;
 struct Collision {
   GameObject* other = nullptr;  // null for static scenery
   std::string otherTag;
-  float impulse = 0;            // N·s
-  float relativeSpeed = 0;      // m/s
+  float impulse = 0;        // N·s
+  float relativeSpeed = 0;  // m/s
 };
 
 // Behaviour attached to a GameObject. Override the call points you need; each has an empty

@@ -52,9 +52,12 @@ void ComponentRegistry::missingType(const char* cppName) {
 
 const char* argKindName(ArgKind kind) {
   switch (kind) {
-    case ArgKind::None: return "no argument";
-    case ArgKind::String: return "a string argument";
-    case ArgKind::Int: return "a whole-number argument";
+    case ArgKind::None:
+      return "no argument";
+    case ArgKind::String:
+      return "a string argument";
+    case ArgKind::Int:
+      return "a whole-number argument";
   }
   return "?";
 }

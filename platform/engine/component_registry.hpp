@@ -29,8 +29,7 @@ struct OperationInfo {
 struct FieldInfo {
   std::string name;
   std::string expected;
-  std::function<std::optional<std::string>(Component&, const nlohmann::json&, BuildContext&)>
-      apply;
+  std::function<std::optional<std::string>(Component&, const nlohmann::json&, BuildContext&)> apply;
 };
 
 struct ComponentType {
@@ -97,39 +96,33 @@ class TypeBuilder {
     return *this;
   }
   // A field with custom parsing (for example a table of named parameters).
-  TypeBuilder& field(std::string name, std::string expected,
-                     std::function<std::optional<std::string>(T&, const nlohmann::json&,
-                                                              BuildContext&)>
-                         apply) {
+  TypeBuilder& field(
+      std::string name, std::string expected,
+      std::function<std::optional<std::string>(T&, const nlohmann::json&, BuildContext&)> apply) {
     FieldInfo f;
     f.name = std::move(name);
     f.expected = std::move(expected);
-    f.apply = [apply = std::move(apply)](Component& c, const nlohmann::json& j,
-                                         BuildContext& ctx) {
+    f.apply = [apply = std::move(apply)](Component& c, const nlohmann::json& j, BuildContext& ctx) {
       return apply(static_cast<T&>(c), j, ctx);
     };
     type_.fields.push_back(std::move(f));
     return *this;
   }
   TypeBuilder& op(std::string name, void (T::*fn)()) {
-    type_.operations.push_back(
-        {std::move(name), ArgKind::None, [fn](Component& c, const OpArg&) {
-           (static_cast<T&>(c).*fn)();
-         }});
+    type_.operations.push_back({std::move(name), ArgKind::None,
+                                [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
   TypeBuilder& op(std::string name, void (T::*fn)(const std::string&)) {
     type_.operations.push_back(
-        {std::move(name), ArgKind::String, [fn](Component& c, const OpArg& a) {
-           (static_cast<T&>(c).*fn)(a.text);
-         }});
+        {std::move(name), ArgKind::String,
+         [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(a.text); }});
     return *this;
   }
   TypeBuilder& op(std::string name, void (T::*fn)(int)) {
-    type_.operations.push_back(
-        {std::move(name), ArgKind::Int, [fn](Component& c, const OpArg& a) {
-           (static_cast<T&>(c).*fn)(a.number);
-         }});
+    type_.operations.push_back({std::move(name), ArgKind::Int, [fn](Component& c, const OpArg& a) {
+                                  (static_cast<T&>(c).*fn)(a.number);
+                                }});
     return *this;
   }
 

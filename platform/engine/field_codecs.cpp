@@ -8,7 +8,9 @@ namespace qb {
 
 CodecResult readFloats(const nlohmann::json& j, float* out, std::size_t minCount,
                        std::size_t maxCount) {
-  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return "expected an array of " + std::to_string(minCount) + (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers";
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+    return "expected an array of " + std::to_string(minCount) +
+           (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers";
   for (std::size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return "element " + std::to_string(i) + " is not a number";
     out[i] = j[i].get<float>();
@@ -59,8 +61,7 @@ CodecResult FieldCodec<OperationBinding>::read(const nlohmann::json& j, Operatio
   ctx.deferReference(j["target"].get<std::string>(),
                      [&out, typeName, opName](GameObject& target) -> CodecResult {
                        Component* c = target.getComponentByType(typeName);
-                       if (!c)
-                         return "object '" + target.path() + "' has no component " + typeName;
+                       if (!c) return "object '" + target.path() + "' has no component " + typeName;
                        const OperationInfo* op = c->type().findOperation(opName);
                        if (!op) return typeName + " has no operation '" + opName + "'";
                        out.target = target.handle();

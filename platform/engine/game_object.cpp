@@ -46,9 +46,7 @@ GameObject* GameObject::findDescendant(std::string_view path) const {
   return const_cast<GameObject*>(cur);
 }
 
-std::string GameObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Vec3 GameObject::position() const {
   if (!parent_) return transform_.position;
@@ -59,8 +57,7 @@ Vec3 GameObject::position() const {
 }
 
 Quat GameObject::rotation() const {
-  return parent_ ? (parent_->rotation() * transform_.rotation).normalized()
-                 : transform_.rotation;
+  return parent_ ? (parent_->rotation() * transform_.rotation).normalized() : transform_.rotation;
 }
 
 void GameObject::setPosition(Vec3 world) {

@@ -8,7 +8,21 @@
 namespace qb {
 
 enum class Key : std::uint8_t {
-  Escape, Enter, Space, Up, Down, Left, Right, W, A, S, D, J, R, F12, Count
+  Escape,
+  Enter,
+  Space,
+  Up,
+  Down,
+  Left,
+  Right,
+  W,
+  A,
+  S,
+  D,
+  J,
+  R,
+  F12,
+  Count
 };
 
 std::optional<Key> keyFromName(std::string_view name);

@@ -223,8 +223,7 @@ GameObject* Runtime::find(std::string_view nameOrPath) const {
     std::string_view head = nameOrPath.substr(0, slash);
     for (auto* r : roots_)
       if (r->name_ == head && !r->destroyed_)
-        if (auto* o = r->findDescendant(nameOrPath.substr(slash + 1));
-            o && o->activeInHierarchy())
+        if (auto* o = r->findDescendant(nameOrPath.substr(slash + 1)); o && o->activeInHierarchy())
           return o;
     return nullptr;
   }

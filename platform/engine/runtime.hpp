@@ -67,9 +67,9 @@ class Runtime {
   void removeHook(FrameHook* hook);
 
   // --- time ---
-  float deltaTime() const { return deltaTime_; }          // scaled frame time, s
+  float deltaTime() const { return deltaTime_; }  // scaled frame time, s
   float unscaledDeltaTime() const { return unscaledDt_; }
-  double time() const { return time_; }                  // scaled game time, s
+  double time() const { return time_; }  // scaled game time, s
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   std::uint64_t frameCount() const { return frame_; }
@@ -106,8 +106,8 @@ class Runtime {
   void destroy(GameObject& obj);
   void keepAcrossLoads(GameObject& obj);
 
-  GameObject* find(std::string_view nameOrPath) const;     // visible objects only
-  GameObject* findWithTag(std::string_view tag) const;     // visible objects only
+  GameObject* find(std::string_view nameOrPath) const;  // visible objects only
+  GameObject* findWithTag(std::string_view tag) const;  // visible objects only
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   template <class T>
   T* findComponent() const {

@@ -11,8 +11,8 @@ SceneBuilder::SceneBuilder(Runtime& runtime, std::string file, bool prefabFile)
     : runtime_(runtime), file_(std::move(file)), prefabFile_(prefabFile) {}
 
 void SceneBuilder::deferReference(std::string path, Resolve resolve) {
-  pending_.push_back({std::move(path), std::move(resolve), curObject_, curField_, curFile_,
-                      curScope_});
+  pending_.push_back(
+      {std::move(path), std::move(resolve), curObject_, curField_, curFile_, curScope_});
 }
 
 const PrefabSpec* SceneBuilder::prefab(std::string_view name, std::string& error) {
@@ -40,7 +40,8 @@ GameObject* SceneBuilder::buildObject(const ObjectSpec& spec, GameObject* parent
   if (spec.prefab) {
     // The prefab's own tree, with its own file and references relative to its root; then what
     // the instance overrides, and extra children in the instance's scope.
-    GameObject* obj = buildObject(*spec.prefab->root, parent, spec.prefab->file, nullptr, true, all);
+    GameObject* obj =
+        buildObject(*spec.prefab->root, parent, spec.prefab->file, nullptr, true, all);
     if (!obj) return nullptr;
     if (spec.hasName) obj->name_ = spec.name;
     if (spec.hasTag) obj->tag_ = spec.tag;

@@ -80,8 +80,8 @@ const SceneSpec* SceneLibrary::scene(std::string_view name, std::string& error) 
   if (!loadIndex(error)) return nullptr;
   auto fit = sceneFiles_.find(name);
   if (fit == sceneFiles_.end()) {
-    error = "unknown scene '" + std::string(name) + "' (not in " + (dir_ / "index.json").string() +
-            ")";
+    error =
+        "unknown scene '" + std::string(name) + "' (not in " + (dir_ / "index.json").string() + ")";
     return nullptr;
   }
   auto file = dir_ / fit->second;

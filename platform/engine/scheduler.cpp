@@ -37,8 +37,7 @@ void Scheduler::scheduleCall(std::uint32_t slot, const OperationInfo* op, double
 }
 
 void Scheduler::scheduleResume(std::uint32_t slot, std::coroutine_handle<> h, double due) {
-  push({due, nextSeq_++, -1.0, nullptr, h.address(), slot, slots_[slot].life,
-        slots_[slot].invoke});
+  push({due, nextSeq_++, -1.0, nullptr, h.address(), slot, slots_[slot].life, slots_[slot].invoke});
 }
 
 void Scheduler::run(double now) {

@@ -40,7 +40,7 @@ class Scheduler {
     std::uint64_t seq;
     double period;  // > 0: repeating call; 0: once; < 0: task resume
     const OperationInfo* op;
-    void* resume;   // coroutine address for task resumes
+    void* resume;  // coroutine address for task resumes
     std::uint32_t slot;
     std::uint32_t life;
     std::uint32_t invoke;

@@ -43,26 +43,24 @@ void addBasicVerbs(ScriptVerbs& verbs) {
                        return std::nullopt;
                      },
                      nullptr,
-                     [](const auto& a, int fps) {
-                       return std::lround(*parseNumber(a[0]) * fps);
-                     }});
-  verbs.add("click", {"click PATH          press a visible button or toggle by object path", 1, 1,
-                      nullptr,
-                      [](Runtime& rt, const auto& a) -> std::optional<std::string> {
-                        GameObject* o = rt.find(a[0]);
-                        if (!o) return "no visible object '" + a[0] + "'";
-                        if (auto* b = o->getComponent<Button>()) {
-                          if (!b->interactable) return "button '" + a[0] + "' is not interactable";
-                          b->click();
-                          return std::nullopt;
-                        }
-                        if (auto* t = o->getComponent<Toggle>()) {
-                          t->click();
-                          return std::nullopt;
-                        }
-                        return "object '" + a[0] + "' is neither a button nor a toggle";
-                      },
-                      nullptr});
+                     [](const auto& a, int fps) { return std::lround(*parseNumber(a[0]) * fps); }});
+  verbs.add("click",
+            {"click PATH          press a visible button or toggle by object path", 1, 1, nullptr,
+             [](Runtime& rt, const auto& a) -> std::optional<std::string> {
+               GameObject* o = rt.find(a[0]);
+               if (!o) return "no visible object '" + a[0] + "'";
+               if (auto* b = o->getComponent<Button>()) {
+                 if (!b->interactable) return "button '" + a[0] + "' is not interactable";
+                 b->click();
+                 return std::nullopt;
+               }
+               if (auto* t = o->getComponent<Toggle>()) {
+                 t->click();
+                 return std::nullopt;
+               }
+               return "object '" + a[0] + "' is neither a button nor a toggle";
+             },
+             nullptr});
   verbs.add("press", {"press KEY           the key goes down for one frame", 1, 1, checkKey,
                       [](Runtime& rt, const auto& a) -> std::optional<std::string> {
                         rt.input().press(*keyFromName(a[0]));

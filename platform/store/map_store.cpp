@@ -10,7 +10,9 @@ namespace qb {
 namespace {
 
 // Floats compare by bit pattern: -0 differs from +0, and rewriting the same NaN is no change.
-bool sameValue(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool sameValue(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
 bool sameValue(std::int32_t a, std::int32_t b) { return a == b; }
 bool sameValue(const std::string& a, std::string_view b) { return a == b; }
 

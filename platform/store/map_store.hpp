@@ -37,7 +37,8 @@ class MapStore : public Store {
   const StoreEntries& values() const { return values_; }
   // Keys to write; a key in this set but not in values() was removed.
   const KeySet& dirtyKeys() const { return dirty_; }
-  // deleteAll() ran since the last commit: storage must be emptied before the dirty keys are written.
+  // deleteAll() ran since the last commit: storage must be emptied before the dirty keys are
+  // written.
   bool clearPending() const { return clearPending_; }
   // The pending changes reached storage.
   void markCommitted();

@@ -62,8 +62,7 @@ bool isDamagedCode(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-[[noreturn]] void failOpen(sqlite3* db, const fs::path& file, std::string_view what,
-                           bool damaged) {
+[[noreturn]] void failOpen(sqlite3* db, const fs::path& file, std::string_view what, bool damaged) {
   throw OpenError(damaged, "cannot use save file " + file.string() + ": " + std::string(what) +
                                " (" + (db ? sqlite3_errmsg(db) : "out of memory") + ")");
 }
@@ -74,9 +73,9 @@ bool isDamagedCode(int rc) {
 
 Db openConnection(const fs::path& file) {
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(file.c_str(), &raw,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &raw,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) failOpen(db.get(), file, "cannot open", false);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
@@ -285,8 +284,8 @@ StoreEntries SqliteStore::openDatabase() {
   // A database that holds tables but not ours, or ours with other columns, belongs to some
   // other program: treat it as damaged before anything writes to it.
   const std::string tables = queryText(db, file_, "SELECT count(*) FROM sqlite_master");
-  const std::string ours =
-      queryText(db, file_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='entries'");
+  const std::string ours = queryText(
+      db, file_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='entries'");
   if (tables != "0") {
     if (ours == "0") failOpen(db, file_, "it holds another program's tables", true);
     prepare(db, file_, "SELECT key, kind, value FROM entries");
@@ -318,7 +317,8 @@ StoreEntries SqliteStore::openDatabase() {
   begin_ = prepare(db, file_, "BEGIN IMMEDIATE");
   commit_ = prepare(db, file_, "COMMIT");
   rollback_ = prepare(db, file_, "ROLLBACK");
-  upsert_ = prepare(db, file_, "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?, ?, ?)");
+  upsert_ =
+      prepare(db, file_, "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?, ?, ?)");
   remove_ = prepare(db, file_, "DELETE FROM entries WHERE key = ?");
   clear_ = prepare(db, file_, "DELETE FROM entries");
 

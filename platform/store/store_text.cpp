@@ -177,8 +177,8 @@ std::optional<std::pair<std::string, StoreValue>> parseLine(std::string_view lin
   const Field* kind = nullptr;
   const Field* value = nullptr;
   for (const Field& f : reader.fields) {
-    const Field** slot = f.name == "key"    ? &key
-                         : f.name == "kind" ? &kind
+    const Field** slot = f.name == "key"     ? &key
+                         : f.name == "kind"  ? &kind
                          : f.name == "value" ? &value
                                              : nullptr;
     if (!slot) {

@@ -42,9 +42,9 @@ Outcome game(const std::string& args) {
 
 class Cli : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() /
-                 ("qb_e2e_" + std::to_string(getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path dir =
+      fs::temp_directory_path() / ("qb_e2e_" + std::to_string(getpid()) + "_" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -130,14 +130,16 @@ TEST_F(Cli, StateLoadReplacesTheStoreOrRefusesAndChangesNothing) {
 // A full drift-arena run with the autopilot: the scorer credits a quarter of the finished drifts
 // once, the high score takes the run's total, and the same run repeats exactly.
 TEST_F(Cli, AutopilotDriftRunCreditsItsMoneyOnceAndRepeats) {
-  const fs::path profile = write("money.jsonl", "{\"key\":\"Money\",\"kind\":\"int\",\"value\":1000}\n");
+  const fs::path profile =
+      write("money.jsonl", "{\"key\":\"Money\",\"kind\":\"int\",\"value\":1000}\n");
   ASSERT_EQ(game("state load " + profile.string() + " " + data()).status, 0);
   const std::string run = "--headless --scene DriftArena --autopilot drift --seconds 104 ";
   Outcome first = game(run + data());
   ASSERT_EQ(first.status, 0) << first.out;
 
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(first.out, m, std::regex(R"(time up: total (\d+) points, \+(\d+) money)")))
+  ASSERT_TRUE(
+      std::regex_search(first.out, m, std::regex(R"(time up: total (\d+) points, \+(\d+) money)")))
       << first.out;
   const int total = std::stoi(m[1]);
   const int money = std::stoi(m[2]);

@@ -17,12 +17,11 @@ TEST(Phases, EveryCreationThenEveryEnableThenStartsBeforeTheFirstUpdate) {
   Host h(fixtures("engine"));
   ASSERT_EQ(h.runtime.loadSceneNow("A"), std::nullopt);
   // After the scene is complete, every component hears that it was loaded.
-  EXPECT_EQ(h.trace.events, (Events{"first:create", "child:create", "first:enable",
-                                    "child:enable", "first:loaded", "child:loaded"}));
+  EXPECT_EQ(h.trace.events, (Events{"first:create", "child:create", "first:enable", "child:enable",
+                                    "first:loaded", "child:loaded"}));
   h.trace.clear();
   h.frames(1);
-  EXPECT_EQ(h.trace.events, (Events{"first:start", "child:start", "first:update",
-                                    "child:update"}));
+  EXPECT_EQ(h.trace.events, (Events{"first:start", "child:start", "first:update", "child:update"}));
   // The reference resolved by path to the child's probe.
   auto* first = h.runtime.find("First")->getComponent<Probe>();
   ASSERT_TRUE(first->peer);

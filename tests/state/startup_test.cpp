@@ -119,13 +119,14 @@ TEST(FirstRunProfile, FreshStoreGetsExactlyTheStartingProfile) {
   EXPECT_EQ(game.intKey("Money"), 1000);
   EXPECT_EQ(game.intKey("FirstPlay"), 1);
   EXPECT_FALSE(game.store().hasKey("ChangedCars"));
-  for (int car = 1; car <= 20; ++car) EXPECT_FALSE(game.store().hasKey("Car" + std::to_string(car)));
+  for (int car = 1; car <= 20; ++car)
+    EXPECT_FALSE(game.store().hasKey("Car" + std::to_string(car)));
 }
 
 TEST(FirstRunProfile, LaterGarageLoadMovesTheFirstOwnedOldSlotOnce) {
   struct Case {
     const char* name;
-    std::vector<int> owned;  // old-slot cars owned before the load
+    std::vector<int> owned;                     // old-slot cars owned before the load
     std::vector<std::pair<int, int>> expected;  // car slot -> value afterwards (missing: -1)
   } cases[] = {
       {"Car3 and Car5", {3, 5}, {{3, 0}, {4, 1}, {5, 1}, {8, -1}}},
@@ -180,13 +181,33 @@ TEST(DisplaySetup, AppliesConstantsAndRequestsTheRecordedSize) {
     std::vector<std::string> log;
   } cases[] = {
       {"first start at full quality", 3, std::nullopt, 1, 1280, 720, {"width1280", "height720"}},
-      {"first start at quality 0", 0, std::nullopt, 1, 640, 360,
+      {"first start at quality 0",
+       0,
+       std::nullopt,
+       1,
+       640,
+       360,
        {"1280", "720", "width1280", "height720"}},
-      {"odd width at quality 0", 0, std::pair{1081, 601}, 1, 540, 300,
+      {"odd width at quality 0",
+       0,
+       std::pair{1081, 601},
+       1,
+       540,
+       300,
        {"1081", "601", "width1280", "height720"}},
-      {"recorded size at quality 2", 2, std::pair{1920, 1080}, 1, 1920, 1080,
+      {"recorded size at quality 2",
+       2,
+       std::pair{1920, 1080},
+       1,
+       1920,
+       1080,
        {"width1280", "height720"}},
-      {"no recorded size keeps the current one", 2, std::pair{0, 0}, 0, 0, 0,
+      {"no recorded size keeps the current one",
+       2,
+       std::pair{0, 0},
+       0,
+       0,
+       0,
        {"width1280", "height720"}},
   };
   for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include "platform/store/sqlite_store.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/store/sqlite_store.hpp"
 #include "platform/store/store.hpp"
 #include "tests/store/store_test_util.hpp"
 
@@ -49,7 +50,8 @@ void setAll(Store& store, const StoreEntries& entries) {
 std::string healthySaveBytes(const fs::path& file) {
   {
     auto store = Store::open(file, nullptr);
-    for (int i = 0; i < 500; ++i) store->setString("Key" + std::to_string(i), std::string(100, 'x'));
+    for (int i = 0; i < 500; ++i)
+      store->setString("Key" + std::to_string(i), std::string(100, 'x'));
   }
   std::string bytes = readBytes(file);
   fs::remove(file);
@@ -161,7 +163,8 @@ TEST(SqliteStore, UnreadableFileIsMovedAsideAndReplaced) {
       {"truncated pages", healthy.substr(0, 8192), ""},
       {"another program's database", otherDb, ""},
   };
-  const std::regex movedLine("save file (.*) was not readable; moved it to (.*) and started a new one");
+  const std::regex movedLine(
+      "save file (.*) was not readable; moved it to (.*) and started a new one");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path file = dir / "save.db";
@@ -176,9 +179,9 @@ TEST(SqliteStore, UnreadableFileIsMovedAsideAndReplaced) {
       ASSERT_TRUE(std::regex_match(o.log[0], m, movedLine)) << o.log[0];
       EXPECT_EQ(m[1].str(), file.string());
       moved = m[2].str();
-      EXPECT_TRUE(std::regex_match(moved.string(), std::regex(std::regex_replace(
-                                                       file.string(), std::regex("\\."), "\\.") +
-                                                   R"(\.damaged-\d{8}T\d{6}Z(-\d+)?)")))
+      EXPECT_TRUE(std::regex_match(
+          moved.string(), std::regex(std::regex_replace(file.string(), std::regex("\\."), "\\.") +
+                                     R"(\.damaged-\d{8}T\d{6}Z(-\d+)?)")))
           << moved;
       EXPECT_THAT(o.store->snapshot(), IsEmpty());
       o.store->setInt("Money", 3);

@@ -1,9 +1,10 @@
+#include "platform/store/store_text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
-#include "platform/store/store_text.hpp"
 #include "tests/store/store_test_util.hpp"
 
 namespace qb {

@@ -1,6 +1,8 @@
 // The car controller in a scene: input to motion, contacts to the car's components, the rescue
 // teleport, stored tuning, customisation mode and repeatable autopilot runs.
 
+#include "platform/vehicle/control/car_controller.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include "platform/engine/component_registry.hpp"
 #include "platform/engine/input.hpp"
 #include "platform/vehicle/control/autopilot.hpp"
-#include "platform/vehicle/control/car_controller.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 #include "tests/engine/probe.hpp"
 

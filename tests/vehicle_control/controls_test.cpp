@@ -75,10 +75,8 @@ TEST(SteeringModes, ControlTypeSetsTheTwoFlagsOrNothing) {
     const char* text;
     bool applied, tilt, wheel;
   } cases[] = {
-      {"Steering Wheel", true, false, true},
-      {"Buttons", true, false, false},
-      {"Tilt", true, true, false},
-      {"", false, true, true},
+      {"Steering Wheel", true, false, true}, {"Buttons", true, false, false},
+      {"Tilt", true, true, false},           {"", false, true, true},
       {"tilt", false, true, true},
   };
   for (const Case& c : cases) {

@@ -16,8 +16,8 @@ class ComponentRegistry;
 class AutopilotArea : public Component {
  public:
   Vec2 halfSize{30, 30};
-  float radius = 14;    // circle the autopilot aims for, shrunk to fit
-  float holdTime = 5;   // s each slide is held before a short grip phase links the next
+  float radius = 14;   // circle the autopilot aims for, shrunk to fit
+  float holdTime = 5;  // s each slide is held before a short grip phase links the next
 };
 
 // A path for the waypoint autopilot: the object's children, in order, driven as a loop.

@@ -22,7 +22,9 @@ namespace {
 constexpr float kDeg = 3.14159265f / 180.0f;
 constexpr float kMphPerKmh = 0.621371f;
 
-float held(const InputState& in, Key a, Key b) { return in.keyHeld(a) || in.keyHeld(b) ? 1.0f : 0.0f; }
+float held(const InputState& in, Key a, Key b) {
+  return in.keyHeld(a) || in.keyHeld(b) ? 1.0f : 0.0f;
+}
 
 }  // namespace
 
@@ -145,10 +147,11 @@ CarInput CarController::playerInput(float dt) {
   }
   const InputState& keys = runtime().input();
   const VehicleSettings& settings = vehicleSettings(runtime());
-  in.throttle = std::clamp(std::max(held(keys, Key::Up, Key::W), keys.axis(Axis::Throttle)), 0.f, 1.f);
+  in.throttle =
+      std::clamp(std::max(held(keys, Key::Up, Key::W), keys.axis(Axis::Throttle)), 0.f, 1.f);
   in.brake = std::clamp(std::max(held(keys, Key::Down, Key::S), keys.axis(Axis::Brake)), 0.f, 1.f);
-  in.handbrake =
-      std::clamp(std::max(keys.keyHeld(Key::Space) ? 1.0f : 0.0f, keys.axis(Axis::Handbrake)), 0.f, 1.f);
+  in.handbrake = std::clamp(
+      std::max(keys.keyHeld(Key::Space) ? 1.0f : 0.0f, keys.axis(Axis::Handbrake)), 0.f, 1.f);
 
   const float kmh = speedKmh();
   const float digital = held(keys, Key::Right, Key::D) - held(keys, Key::Left, Key::A);

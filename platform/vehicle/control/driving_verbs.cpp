@@ -66,21 +66,21 @@ void addDrivingVerbs(ScriptVerbs& verbs) {
               Axis::Brake, 0, 1);
   addAxisVerb(verbs, "steer", "steer VALUE         hold the steering at -1 (left)..1 (right)",
               Axis::Steer, -1, 1);
-  addAxisVerb(verbs, "handbrake", "handbrake VALUE     hold the handbrake at 0..1",
-              Axis::Handbrake, 0, 1);
+  addAxisVerb(verbs, "handbrake", "handbrake VALUE     hold the handbrake at 0..1", Axis::Handbrake,
+              0, 1);
   addAxisVerb(verbs, "tilt", "tilt DEGREES        roll the device (tilt steering), + right",
               Axis::Tilt, -90, 90);
-  verbs.add("touch", {"touch PATH          hold an on-screen pedal or steering button", 1, 1,
-                      nullptr,
-                      [](Runtime& rt, const Args& a) { return touch(rt, a[0], true); }, nullptr});
-  verbs.add("untouch", {"untouch PATH        let go of an on-screen pedal or steering button", 1,
-                        1, nullptr,
-                        [](Runtime& rt, const Args& a) { return touch(rt, a[0], false); },
-                        nullptr});
+  verbs.add("touch",
+            {"touch PATH          hold an on-screen pedal or steering button", 1, 1, nullptr,
+             [](Runtime& rt, const Args& a) { return touch(rt, a[0], true); }, nullptr});
+  verbs.add("untouch",
+            {"untouch PATH        let go of an on-screen pedal or steering button", 1, 1, nullptr,
+             [](Runtime& rt, const Args& a) { return touch(rt, a[0], false); }, nullptr});
   verbs.add("autopilot",
             {"autopilot MODE      drift, waypoints or off: who drives the player car", 1, 1,
              [](const Args& a) -> std::optional<std::string> {
-               if (!modeFromName(a[0])) return "expected drift, waypoints or off, not '" + a[0] + "'";
+               if (!modeFromName(a[0]))
+                 return "expected drift, waypoints or off, not '" + a[0] + "'";
                return std::nullopt;
              },
              [](Runtime& rt, const Args& a) -> std::optional<std::string> {

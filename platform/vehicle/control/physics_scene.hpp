@@ -1,7 +1,7 @@
 #pragma once
 
-#include <memory>
 #include <map>
+#include <memory>
 
 #include "platform/engine/runtime.hpp"
 #include "platform/vehicle/physics/physics_world.hpp"

@@ -6,11 +6,11 @@ namespace qb {
 // moves towards full lock at a finite rate, faster below half lock than above, returns to the
 // centre quickly when released, and full lock shrinks with speed.
 struct SteeringRamp {
-  float rateBelowHalf = 3.0f;  // lock per second while under half lock
-  float rateAboveHalf = 1.4f;  // lock per second beyond half lock
-  float returnRate = 5.0f;     // lock per second back to the centre
-  float lockAtSpeed = 0.45f;   // share of full lock left at `speedForMinLock`
-  float speedForMinLock = 140; // km/h
+  float rateBelowHalf = 3.0f;   // lock per second while under half lock
+  float rateAboveHalf = 1.4f;   // lock per second beyond half lock
+  float returnRate = 5.0f;      // lock per second back to the centre
+  float lockAtSpeed = 0.45f;    // share of full lock left at `speedForMinLock`
+  float speedForMinLock = 140;  // km/h
 
   // The new steering position (-1..1) after dt seconds with the target -1, 0 or +1 held.
   float step(float current, float target, float speedKmh, float dt) const;

@@ -20,7 +20,7 @@ struct VehicleSettings {
   SpeedUnit speedUnit = SpeedUnit::Kmh;
   bool steerByTilt = false;
   bool steeringWheel = false;
-  float tiltFullLockDegrees = 45;  // roll of the device that gives full lock
+  float tiltFullLockDegrees = 45;                     // roll of the device that gives full lock
   AutopilotMode startAutopilot = AutopilotMode::Off;  // engaged on every car as it starts
 };
 

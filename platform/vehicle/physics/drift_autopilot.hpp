@@ -24,7 +24,7 @@ struct DriftAutopilotParams {
   float spinSlip = 1.31f;        // rad (75 degrees): past this the car is straightened
   float settledSlip = 0.14f;     // rad (8 degrees): under this the car counts as gripping
   float settleTime = 0.5f;       // s gripping before a new slide starts
-  float holdTime = 0.0f;           // s a slide is held before the car grips again; 0: for ever
+  float holdTime = 0.0f;         // s a slide is held before the car grips again; 0: for ever
   float radiusGain = 0.35f;      // m/s less target speed per m outside the circle
   float radialSpeedGain = 0.6f;  // m/s less target speed per m/s moving outwards
 };

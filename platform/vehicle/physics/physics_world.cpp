@@ -135,6 +135,15 @@ struct PhysicsWorld::Impl {
   bool compoundInWorld = false;
 
   std::vector<StaticSingle> singles;
+
+  // Files one static collider of its own (a plane or a mesh) in the world.
+  void addStaticSingle(StaticSingle s) {
+    s.object->setUserIndex(phys::kObjectStaticSingle);
+    s.object->setUserIndex2(static_cast<int>(singles.size()));
+    s.object->setFriction(kStaticFriction);
+    world.addCollisionObject(s.object.get(), phys::kGroupStatic, kStaticMask);
+    singles.push_back(std::move(s));
+  }
   std::map<int, Trigger> triggers;
   int nextTriggerId = 1;
 
@@ -280,11 +289,7 @@ void PhysicsWorld::addStaticPlane(Vec3 normal, Vec3 point, std::string tag) {
   s.object = std::make_unique<btCollisionObject>();
   s.object->setCollisionShape(s.shape.get());
   s.tag = std::move(tag);
-  s.object->setUserIndex(phys::kObjectStaticSingle);
-  s.object->setUserIndex2(static_cast<int>(m.singles.size()));
-  s.object->setFriction(kStaticFriction);
-  m.world.addCollisionObject(s.object.get(), phys::kGroupStatic, kStaticMask);
-  m.singles.push_back(std::move(s));
+  m.addStaticSingle(std::move(s));
 }
 
 void PhysicsWorld::addStaticMesh(std::span<const Vec3> vertices, std::span<const int> indices,
@@ -307,11 +312,7 @@ void PhysicsWorld::addStaticMesh(std::span<const Vec3> vertices, std::span<const
   s.object->setCollisionShape(s.shape.get());
   s.object->setWorldTransform(btTransform(toBt(rotation.normalized()), toBt(position)));
   s.tag = std::move(tag);
-  s.object->setUserIndex(phys::kObjectStaticSingle);
-  s.object->setUserIndex2(static_cast<int>(m.singles.size()));
-  s.object->setFriction(kStaticFriction);
-  m.world.addCollisionObject(s.object.get(), phys::kGroupStatic, kStaticMask);
-  m.singles.push_back(std::move(s));
+  m.addStaticSingle(std::move(s));
 }
 
 int PhysicsWorld::staticObjectCount() const {

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     const bool more = i + 1 < argc;
     if (a == "--scene" && more) config.scene = argv[++i];
     else if (a == "--autopilot") config.driftAutopilot = true;
+    else if (a == "--scenes" && more) config.scenesDir = argv[++i];
     else if (a == "--screenshot" && more) options.screenshot = argv[++i];
     else if (a == "--after-seconds" && more) options.screenshotAfter = std::atof(argv[++i]);
     else if (a == "--quality" && more) quality = std::atoi(argv[++i]);

@@ -159,6 +159,21 @@ TEST_F(Cli, AutopilotDriftRunCreditsItsMoneyOnceAndRepeats) {
   EXPECT_EQ(game(run + data()).out, first.out);
 }
 
+TEST_F(Cli, ScriptedDriveRepeatsExactly) {
+  const fs::path script = write("drive.txt",
+                                "throttle 1\nwait 2\nsteer 0.8\nhandbrake 1\nwait 0.4\n"
+                                "handbrake 0\nwait 2\nsteer -0.5\nwait 2\nsteer 0\n"
+                                "autopilot drift\nwait 20\n");
+  const std::string run = "--headless --scene DriftArena2 --script " + script.string() + " ";
+  Outcome first = game(run + data());
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_THAT(first.out, HasSubstr("drift +"));
+  const std::string state = dump();
+  fs::remove_all(dir / "data");
+  EXPECT_EQ(game(run + data()).out, first.out);
+  EXPECT_EQ(dump(), state);
+}
+
 TEST_F(Cli, UnreadableSaveFileIsMovedAsideAndTheGameStarts) {
   fs::create_directories(dir / "data");
   write("data/save.db", std::string(4096, 'x'));

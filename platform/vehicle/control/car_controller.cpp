@@ -190,7 +190,7 @@ void CarController::beforePhysics(float dt) {
   // Something moved the object (a rescue after a fall): the body follows, keeping its motion.
   const Vec3 p = object().position();
   if (p.x != synced_.x || p.y != synced_.y || p.z != synced_.z) {
-    physics_->teleport(p, physics_->rotation());
+    physics_->moveTo(p);
     synced_ = p;
   }
   if (canControl && runtime().input().keyDown(Key::R)) {

@@ -150,6 +150,14 @@ void CarPhysics::teleport(Vec3 position, Quat rotation) {
   gearbox_.reset();
 }
 
+void CarPhysics::moveTo(Vec3 position) {
+  btTransform t = body_->getWorldTransform();
+  t.setOrigin(toBt(position + rotation().rotate({0, params_.cgHeight, 0})));
+  body_->setWorldTransform(t);
+  body_->setInterpolationWorldTransform(t);
+  body_->activate(true);
+}
+
 void CarPhysics::resetUpright() {
   Vec3 f = forward();
   Vec3 flat{f.x, 0, f.z};

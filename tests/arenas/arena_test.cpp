@@ -1,0 +1,132 @@
+// The three drift arenas as shipped: every catalogue car spawns under its own name, the HUD the
+// scorer and menus expect is there, and each arena has an edge a car can fall from and be
+// brought back.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/game_session.hpp"
+#include "drive/car_drifting.hpp"
+#include "drive/car_spawner.hpp"
+#include "platform/engine/display.hpp"
+#include "platform/engine/input.hpp"
+#include "platform/engine/scene_spec.hpp"
+#include "platform/ui/widgets.hpp"
+#include "platform/vehicle/control/car_controller.hpp"
+
+namespace qb {
+namespace {
+
+constexpr const char* kArenas[] = {"DriftArena", "DriftArena1", "DriftArena2"};
+
+struct Arena {
+  RecordingDisplay display;
+  std::vector<std::string> log;
+  GameSession session;
+
+  Arena(const std::string& scene, int selectedCar = 0) : session(config(scene), display) {
+    session.store().setInt("SelectedCar", selectedCar);
+    const auto error = session.start();
+    EXPECT_FALSE(error) << *error;
+  }
+  SessionConfig config(const std::string& scene) {
+    SessionConfig c;
+    c.scenesDir = QB_SOURCE_SCENES_DIR;
+    c.scene = scene;
+    c.logSink = [this](std::string_view line) { log.emplace_back(line); };
+    return c;
+  }
+  Runtime& runtime() { return session.runtime(); }
+  GameObject* player() { return runtime().findWithTag("Player"); }
+};
+
+TEST(Arenas, EveryCatalogueCarSpawnsWithItsNameAndHandling) {
+  for (const char* scene : kArenas) {
+    SCOPED_TRACE(scene);
+    Arena first(scene);
+    auto* spawner = first.runtime().findComponent<CarSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_GE(spawner->cars.size(), 13u);
+    std::vector<float> masses;
+    for (std::size_t i = 0; i < spawner->cars.size(); ++i) {
+      SCOPED_TRACE(i);
+      Arena arena(scene, static_cast<int>(i));
+      GameObject* car = arena.player();
+      ASSERT_NE(car, nullptr);
+      EXPECT_EQ(car->name(), spawner->cars[i].spec->root->name);
+      EXPECT_NE(car->getComponent<CarDrifting>(), nullptr);
+      auto* controller = car->getComponent<CarController>();
+      ASSERT_NE(controller, nullptr);
+      EXPECT_EQ(controller->params().validate(), "");
+      masses.push_back(controller->params().mass);
+      EXPECT_TRUE(arena.log.empty() || arena.log.front().find("SelectedCar") == std::string::npos);
+    }
+    std::sort(masses.begin(), masses.end());
+    EXPECT_GT(masses.back() - masses.front(), 200) << "the cars differ in mass";
+  }
+}
+
+TEST(Arenas, HudAndMenusAreWhereTheScorerAndMenusLook) {
+  for (const char* scene : kArenas) {
+    SCOPED_TRACE(scene);
+    Arena arena(scene);
+    arena.runtime().step(1.0f / 30);
+    EXPECT_EQ(arena.runtime().find("CurrentPoint_Text"), nullptr) << "no drift yet";
+    for (const char* name : {"TotalPoint_Text", "TimeLeft_Text"}) {
+      GameObject* label = arena.runtime().find(name);
+      ASSERT_NE(label, nullptr) << name;
+      EXPECT_NE(label->getComponent<Label>(), nullptr) << name;
+    }
+    EXPECT_EQ(arena.runtime().find("TotalPoint_Text")->getComponent<Label>()->text, "Points : 0");
+    EXPECT_EQ(arena.runtime().find("GameOverCanvas"), nullptr) << "results hidden during the run";
+    EXPECT_EQ(arena.runtime().find("PauseCanvas"), nullptr);
+    EXPECT_NE(arena.runtime().find("DriftHud/VDXCanvas/Controls/Throttle"), nullptr);
+    EXPECT_EQ(arena.runtime().find("DriftHud/VDXCanvas/Controls/Gear"), nullptr)
+        << "no lever in the arenas";
+
+    arena.runtime().input().press(Key::Escape);
+    arena.runtime().input().setPendingRelease(Key::Escape);
+    arena.runtime().step(1.0f / 30);
+    EXPECT_NE(arena.runtime().find("PauseCanvas"), nullptr);
+    EXPECT_EQ(arena.runtime().timeScale(), 0);
+  }
+}
+
+TEST(Arenas, ACarThatDrivesOffTheEdgeIsBroughtBack) {
+  struct Case {
+    const char* scene;
+    Vec3 edge;      // a point on the floor near an open edge
+    float heading;  // degrees about the vertical axis, towards the edge
+  } cases[] = {
+      {"DriftArena", {0, 0.1f, 50}, 0},
+      {"DriftArena1", {40, 0.1f, 0}, 90},
+      {"DriftArena2", {-38, 0.1f, -45}, 180},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Arena arena(c.scene);
+    GameObject* car = arena.player();
+    ASSERT_NE(car, nullptr);
+    arena.runtime().step(1.0f / 30);
+    car->setPosition(c.edge);
+    car->setRotation(Quat::fromEulerDegrees({0, c.heading, 0}));
+    auto* controller = car->getComponent<CarController>();
+    controller->physics()->teleport(c.edge, Quat::fromEulerDegrees({0, c.heading, 0}));
+    arena.runtime().input().press(Key::Up);
+    bool fell = false, back = false;
+    for (int i = 0; i < 30 * 12 && !back; ++i) {
+      arena.runtime().step(1.0f / 30);
+      const Vec3 p = car->position();
+      if (p.y < -5) fell = true;
+      if (fell && std::hypot(p.x + 33, p.z + 47) < 3 && p.y > -1) back = true;
+    }
+    EXPECT_TRUE(fell) << "the edge is open";
+    EXPECT_TRUE(back) << "put back at the return point";
+  }
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,0 +1,156 @@
+// The game in a real window (under Xvfb when a display is set): a drift arena driven by the
+// autopilot is drawn with its HUD, and missing files show placeholders and name themselves.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/game_session.hpp"
+#include "platform/desktop/desktop_runner.hpp"
+#include "platform/desktop/widget_layout.hpp"
+#include "platform/engine/runtime.hpp"
+#include "platform/ui/widgets.hpp"
+
+namespace qb {
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int y) const {
+    return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                 static_cast<std::size_t>(x)) * 3];
+  }
+  // Colours in a region, coarsely binned (4 bits a channel).
+  std::size_t colours(const PixelRect& r) const {
+    std::set<int> seen;
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(height, static_cast<int>(r.y + r.h)); ++y)
+      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(width, static_cast<int>(r.x + r.w)); ++x) {
+        const unsigned char* p = at(x, y);
+        seen.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+      }
+    return seen.size();
+  }
+  std::size_t count(const PixelRect& r, auto&& match) const {
+    std::size_t n = 0;
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(height, static_cast<int>(r.y + r.h)); ++y)
+      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(width, static_cast<int>(r.x + r.w)); ++x)
+        if (match(at(x, y))) ++n;
+    return n;
+  }
+};
+
+std::optional<Picture> readPng(const std::filesystem::path& file) {
+  Picture p;
+  int n = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &p.width, &p.height, &n, 3);
+  if (!data) return std::nullopt;
+  p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+class DesktopWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
+    dir = std::filesystem::temp_directory_path() /
+          ("qb_desktop_test_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    config.logSink = [this](std::string_view line) { log.emplace_back(line); };
+    options.dataDir = dir;
+    options.assetsDir = dir / "assets";  // empty: every file is missing
+    options.screenshot = dir / "shot.png";
+  }
+  void TearDown() override {
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  bool logHas(const std::string& fragment) const {
+    for (const auto& l : log)
+      if (l.find(fragment) != std::string::npos) return true;
+    return false;
+  }
+
+  std::filesystem::path dir;
+  SessionConfig config;
+  DesktopOptions options;
+  std::vector<std::string> log;
+};
+
+TEST_F(DesktopWindowTest, DriftArenaWithTheAutopilotShowsTheArenaAndTheCountdown) {
+  config.scenesDir = QB_SOURCE_SCENES_DIR;
+  config.scene = "DriftArena";
+  config.driftAutopilot = true;
+  options.screenshotAfter = 4;
+  // Where the countdown is and what it says when the picture is taken.
+  std::optional<PixelRect> countdownRect;
+  Color countdownColor;
+  std::string countdownText;
+  options.beforeFrame = [&](Runtime& runtime, double) {
+    GameObject* label = runtime.find("TimeLeft_Text");
+    if (!label || !label->getComponent<Label>()) return;
+    countdownRect = windowRectOf(*label, static_cast<float>(options.width),
+                                 static_cast<float>(options.height));
+    countdownColor = label->getComponent<Label>()->color;
+    countdownText = label->getComponent<Label>()->text;
+  };
+  ASSERT_EQ(runDesktop(config, options), 0);
+  ASSERT_TRUE(logHas("desktop: screenshot")) << ::testing::PrintToString(log);
+
+  auto shot = readPng(*options.screenshot);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(shot->width, options.width);
+  ASSERT_EQ(shot->height, options.height);
+  // Not a blank frame: sky, walls, floor, car, smoke and HUD give many colours, in the 3D view's
+  // middle band too.
+  EXPECT_GT(shot->colours({0, 0, 1280, 720}), 40u);
+  EXPECT_GT(shot->colours({0, 250, 1280, 200}), 10u);
+
+  // The countdown has counted and its text is drawn in its colour inside its rectangle.
+  ASSERT_TRUE(countdownRect);
+  EXPECT_NE(countdownText, "Time: 100");
+  const auto near = [&](const unsigned char* p) {
+    return std::abs(p[0] - countdownColor.r * 255) < 40 &&
+           std::abs(p[1] - countdownColor.g * 255) < 40 &&
+           std::abs(p[2] - countdownColor.b * 255) < 40;
+  };
+  const std::size_t inked = shot->count(*countdownRect, near);
+  const auto area = static_cast<std::size_t>(countdownRect->w * countdownRect->h);
+  EXPECT_GT(inked, area / 50) << "no text in " << countdownRect->x << "," << countdownRect->y;
+  EXPECT_LT(inked, area / 2) << "a filled box, not text";
+  EXPECT_FALSE(logHas("cannot be read")) << ::testing::PrintToString(log);
+}
+
+TEST_F(DesktopWindowTest, MissingFilesAreNamedOnceAndDrawnAsPlaceholders) {
+  config.scenesDir = QB_DESKTOP_FIXTURES_DIR;
+  options.screenshotAfter = 0.5;
+  ASSERT_EQ(runDesktop(config, options), 0);
+
+  using ::testing::Contains;
+  using ::testing::HasSubstr;
+  std::size_t meshLines = 0;
+  for (const auto& l : log)
+    if (l.find("meshes/statue.obj") != std::string::npos) ++meshLines;
+  EXPECT_EQ(meshLines, 1u) << ::testing::PrintToString(log);
+  EXPECT_THAT(log, Contains(AllOf(HasSubstr("meshes/statue.obj"), HasSubstr("Statue"))));
+  EXPECT_THAT(log, Contains(AllOf(HasSubstr("sprites/logo.png"), HasSubstr("Canvas/Logo"))));
+
+  auto shot = readPng(*options.screenshot);
+  ASSERT_TRUE(shot);
+  const auto magenta = [](const unsigned char* p) { return p[0] > 150 && p[1] < 90 && p[2] > 150; };
+  // The statue in the middle of the view and the logo in the top-left corner.
+  EXPECT_GT(shot->count({440, 150, 400, 400}, magenta), 1000u);
+  EXPECT_GT(shot->count({20, 20, 120, 120}, magenta), 120u * 120u * 9 / 10);
+}
+
+}  // namespace
+}  // namespace qb

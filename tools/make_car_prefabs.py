@@ -24,14 +24,19 @@ CARS = [
 ]
 
 
+def part(name, position, scale, colour, mesh="box", rotation=None):
+    o = {"name": name, "position": position, "scale": scale,
+         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": colour}]}
+    if rotation:
+        o["rotation"] = rotation
+    return o
+
+
 def wheel(name, x, z):
-    return {
-        "name": name,
-        "position": [x, 0.31, z],
-        "rotation": [0, 0, 90],
-        "scale": [0.62, 0.24, 0.62],
-        "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#151515"}],
-    }
+    tyre = part(name, [x, 0.31, z], [0.62, 0.24, 0.62], "#151515", "cylinder", [0, 0, 90])
+    tyre["children"] = [part("Rim", [0, 0.52 if x > 0 else -0.52, 0], [0.62, 0.1, 0.62], "#b8bec6",
+                             "cylinder")]
+    return tyre
 
 
 def car(entry, drift):
@@ -47,14 +52,22 @@ def car(entry, drift):
         "tag": "Player",
         "components": components,
         "children": [
-            {"name": "Body", "position": [0, 0.62, 0], "scale": [1.7, 0.55, 4.2],
-             "components": [{"type": "MeshRenderer", "mesh": "box", "color": colour}]},
-            {"name": "Cabin", "position": [0, 1.08, -0.25], "scale": [1.4, 0.42, 2.0],
-             "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#22303c"}]},
-            wheel("Wheel_FL", -0.75, 1.25),
-            wheel("Wheel_FR", 0.75, 1.25),
-            wheel("Wheel_RL", -0.75, -1.25),
-            wheel("Wheel_RR", 0.75, -1.25),
+            part("Body", [0, 0.6, -0.05], [1.62, 0.5, 4.1], colour),
+            part("Hood", [0, 0.86, 1.25], [1.5, 0.08, 1.3], colour, rotation=[4, 0, 0]),
+            part("Cabin", [0, 1.08, -0.35], [1.42, 0.46, 1.9], "#1d2733"),
+            part("Roof", [0, 1.33, -0.4], [1.36, 0.05, 1.6], colour),
+            part("Bumper_Front", [0, 0.42, 2.03], [1.66, 0.24, 0.16], "#2a2a2e"),
+            part("Bumper_Rear", [0, 0.42, -2.13], [1.66, 0.24, 0.16], "#2a2a2e"),
+            part("Headlight_L", [-0.55, 0.7, 2.0], [0.36, 0.12, 0.06], "#fff4c8"),
+            part("Headlight_R", [0.55, 0.7, 2.0], [0.36, 0.12, 0.06], "#fff4c8"),
+            {"name": "Taillights", "children": [
+                part("Taillight_L", [-0.58, 0.72, -2.1], [0.34, 0.12, 0.06], "#c01818"),
+                part("Taillight_R", [0.58, 0.72, -2.1], [0.34, 0.12, 0.06], "#c01818")]},
+            part("Spoiler", [0, 1.0, -1.9], [1.5, 0.06, 0.3], "#202024"),
+            wheel("Wheel_FL", -0.84, 1.28),
+            wheel("Wheel_FR", 0.84, 1.28),
+            wheel("Wheel_RL", -0.84, -1.25),
+            wheel("Wheel_RR", 0.84, -1.25),
             {"name": "TrafficSpawner", "active": False},
         ],
     }

@@ -95,6 +95,30 @@ TEST(Arenas, HudAndMenusAreWhereTheScorerAndMenusLook) {
   }
 }
 
+TEST(Arenas, SteeringControlsFollowTheSteeringMode) {
+  struct Case {
+    const char* controlType;
+    bool wheel, buttons;
+  } cases[] = {{"Steering Wheel", true, false}, {"Buttons", false, true}, {"Tilt", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.controlType);
+    RecordingDisplay display;
+    SessionConfig config;
+    config.scenesDir = QB_SOURCE_SCENES_DIR;
+    config.scene = "DriftArena";
+    config.logSink = [](std::string_view) {};
+    GameSession session(config, display);
+    session.store().setString("ControlType", c.controlType);
+    ASSERT_FALSE(session.start());
+    session.runtime().step(1.0f / 30);
+    const std::string controls = "DriftHud/VDXCanvas/Controls/";
+    EXPECT_EQ(session.runtime().find(controls + "SteeringWheel") != nullptr, c.wheel);
+    EXPECT_EQ(session.runtime().find(controls + "Left") != nullptr, c.buttons);
+    EXPECT_EQ(session.runtime().find(controls + "Right") != nullptr, c.buttons);
+    EXPECT_NE(session.runtime().find(controls + "Throttle"), nullptr);
+  }
+}
+
 TEST(Arenas, ACarThatDrivesOffTheEdgeIsBroughtBack) {
   struct Case {
     const char* scene;

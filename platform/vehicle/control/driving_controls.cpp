@@ -6,6 +6,7 @@
 #include "platform/engine/input.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/vehicle_settings.hpp"
 
 namespace qb {
 
@@ -65,7 +66,21 @@ void GearLever::setDirection(int d) {
     if (auto* car = player->getComponent<CarController>()) car->direction = d;
 }
 
+void DrivingControlsLayout::onUpdate() {
+  const VehicleSettings& s = vehicleSettings(runtime());
+  auto show = [](const ObjectRef& ref, bool on) {
+    if (GameObject* o = ref.get(); o && o->activeSelf() != on) o->setActive(on);
+  };
+  show(steeringWheel, !s.steerByTilt && s.steeringWheel);
+  show(leftButton, !s.steerByTilt && !s.steeringWheel);
+  show(rightButton, !s.steerByTilt && !s.steeringWheel);
+}
+
 void registerDrivingControls(ComponentRegistry& r) {
+  r.add<DrivingControlsLayout>("DrivingControlsLayout")
+      .field("steeringWheel", &DrivingControlsLayout::steeringWheel)
+      .field("leftButton", &DrivingControlsLayout::leftButton)
+      .field("rightButton", &DrivingControlsLayout::rightButton);
   r.add<PedalControl>("PedalControl")
       .field("axis", &PedalControl::axis)
       .op("press", &PedalControl::press)

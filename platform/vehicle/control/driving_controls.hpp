@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/component.hpp"
+#include "platform/engine/handle.hpp"
 
 namespace qb {
 
@@ -60,6 +61,17 @@ class GearLever : public Component {
 
  private:
   void setDirection(int d);
+};
+
+// Shows the steering controls of the current steering mode: the wheel, the left and right
+// buttons, or neither when steering by tilt. On the parent of the controls.
+class DrivingControlsLayout : public Component {
+ public:
+  ObjectRef steeringWheel;
+  ObjectRef leftButton;
+  ObjectRef rightButton;
+
+  void onUpdate() override;
 };
 
 void registerDrivingControls(ComponentRegistry& registry);

@@ -131,7 +131,7 @@ Options:
   --fps N                  headless frame rate (default 30)
   --seconds S              stop after S seconds of game time (headless default: the end of
                            the script, or 10 seconds without one)
-  --script FILE            headless input script (see below)
+  --script FILE            input script (see below), headless or alongside the window
   --data-dir DIR           keep the save file at DIR/save.db (default
                            $XDG_DATA_HOME/quellborne, else ~/.local/share/quellborne)
   --device-language CODE   the device language the game sees (tr, de, en, ...); default
@@ -147,8 +147,15 @@ Options:
 Script lines (one per line, '#' starts a comment):
 )" + scriptVerbsHelp +
          R"(
+In a window: arrows or WASD drive, Space is the handbrake, Escape is back (pause), R puts the
+car back on its wheels, F12 saves a picture in the data folder. The mouse works the on-screen
+pedals, steering buttons, steering wheel and gear lever. A gamepad: the left stick steers, the
+right trigger is the throttle, the left trigger the brake, A or the right shoulder the
+handbrake, B or Back is back, Y resets the car. Tilt steering comes from the gamepad's left
+stick or, without a gamepad, from the mouse's horizontal place across the window.
+
 Exit status: 0 on success, 1 when the game failed (a bad scene file, an unusable save
-file), 2 for a bad command line or a bad script line.
+file, no display for the window), 2 for a bad command line or a bad script line.
 )";
 }
 

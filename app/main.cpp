@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,34 +15,18 @@
 #include "platform/engine/display.hpp"
 #include "platform/headless/headless_runner.hpp"
 #include "platform/headless/script.hpp"
+#include "platform/headless/script_player.hpp"
 #include "platform/vehicle/control/driving_verbs.hpp"
+#ifdef QB_HAS_WINDOW
+#include "platform/desktop/desktop_runner.hpp"
+#endif
 
 namespace {
 
 using namespace qb;
 
-int runHeadless(const CliOptions& o, const char* argv0) {
-  ScriptVerbs verbs;
-  addBasicVerbs(verbs);
-  addDrivingVerbs(verbs);
-
-  std::optional<std::vector<ScriptLine>> script;
-  if (o.script) {
-    std::ifstream in(*o.script, std::ios::binary);
-    if (!in) {
-      std::cerr << "quellborne: cannot read script " << *o.script << '\n';
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    script = parseScript(text.str(), verbs, error);
-    if (!script) {
-      std::cerr << "quellborne: " << *o.script << ": " << error << '\n';
-      return 2;
-    }
-  }
-
+// What the command line asks of a game session, headless or in a window.
+SessionConfig sessionConfig(const CliOptions& o, const char* argv0) {
   SessionConfig config;
   config.scenesDir = scenesDirectory(o.scenesDir, argv0);
   config.saveFile = dataDirectory(o.dataDir) / "save.db";
@@ -49,7 +34,75 @@ int runHeadless(const CliOptions& o, const char* argv0) {
   config.scene = o.scene;
   config.driftAutopilot = o.autopilot && *o.autopilot == "drift";
   config.logSink = [](std::string_view line) { std::cout << line << '\n'; };
+  return config;
+}
 
+// Reads --script FILE; on failure prints why and returns nothing.
+std::optional<std::vector<ScriptLine>> readScript(const std::string& file,
+                                                  const ScriptVerbs& verbs) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << "quellborne: cannot read script " << file << '\n';
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto script = parseScript(text.str(), verbs, error);
+  if (!script) std::cerr << "quellborne: " << file << ": " << error << '\n';
+  return script;
+}
+
+ScriptVerbs allVerbs() {
+  ScriptVerbs verbs;
+  addBasicVerbs(verbs);
+  addDrivingVerbs(verbs);
+  return verbs;
+}
+
+int runWindow(const CliOptions& o, const char* argv0) {
+#ifdef QB_HAS_WINDOW
+  if (desktopDisplayAvailable()) {
+    const SessionConfig config = sessionConfig(o, argv0);
+    const ScriptVerbs verbs = allVerbs();
+    std::shared_ptr<ScriptPlayer> player;
+    if (o.script) {
+      auto script = readScript(*o.script, verbs);
+      if (!script) return 2;
+      player = std::make_shared<ScriptPlayer>(std::move(*script), verbs);
+    }
+    DesktopOptions d;
+    d.fps = o.fps;
+    d.fullScreen = o.fullScreen;
+    if (o.screenshot) d.screenshot = *o.screenshot;
+    if (o.screenshotAfter) d.screenshotAfter = *o.screenshotAfter;
+    d.dataDir = dataDirectory(o.dataDir);
+    d.assetsDir = assetsDirectory(config.scenesDir);
+    if (player) {
+      // The script plays alongside the window; a failing line is reported and the game goes on.
+      d.beforeFrame = [player](Runtime& runtime, double now) {
+        if (auto e = player->update(runtime, now)) std::cerr << "quellborne: " << *e << '\n';
+      };
+    }
+    return runDesktop(config, d);
+  }
+  std::cerr << "quellborne: no display to open a window on; run the game without one:\n";
+#else
+  std::cerr << "quellborne: this build has no window; run the game without one:\n";
+#endif
+  std::cerr << "  quellborne --headless --seconds 10\n(see quellborne --help)\n";
+  return 1;
+}
+
+int runHeadless(const CliOptions& o, const char* argv0) {
+  const ScriptVerbs verbs = allVerbs();
+  std::optional<std::vector<ScriptLine>> script;
+  if (o.script) {
+    script = readScript(*o.script, verbs);
+    if (!script) return 2;
+  }
+
+  const SessionConfig config = sessionConfig(o, argv0);
   RecordingDisplay display;
   try {
     GameSession session(config, display);
@@ -91,10 +144,7 @@ int main(int argc, char** argv) {
   const CliOptions& o = *options;
   switch (o.mode) {
     case CliOptions::Mode::Help: {
-      ScriptVerbs verbs;
-      addBasicVerbs(verbs);
-      addDrivingVerbs(verbs);
-      std::cout << cliHelp(verbs.help());
+      std::cout << cliHelp(allVerbs().help());
       return 0;
     }
     case CliOptions::Mode::StateDump:
@@ -104,10 +154,7 @@ int main(int argc, char** argv) {
     case CliOptions::Mode::Headless:
       return runHeadless(o, argv[0]);
     case CliOptions::Mode::Play:
-      std::cerr << "quellborne: this build has no window yet; run the game without one:\n"
-                   "  quellborne --headless --seconds 10\n"
-                   "(see quellborne --help)\n";
-      return 0;
+      return runWindow(o, argv[0]);
   }
   return 0;
 }

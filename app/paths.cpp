@@ -28,6 +28,13 @@ fs::path scenesDirectory(const std::optional<std::string>& override, const char*
   return fs::path(QB_SOURCE_SCENES_DIR);
 }
 
+fs::path assetsDirectory(const fs::path& scenesDir) {
+  std::error_code ec;
+  const fs::path beside = scenesDir.parent_path() / "assets";
+  if (fs::is_directory(beside, ec)) return beside;
+  return fs::path(QB_SOURCE_ASSETS_DIR);
+}
+
 std::string desktopLanguage() {
   for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
     if (const char* v = std::getenv(var);

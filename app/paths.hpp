@@ -15,6 +15,10 @@ std::filesystem::path dataDirectory(const std::optional<std::string>& override);
 std::filesystem::path scenesDirectory(const std::optional<std::string>& override,
                                       const char* argv0);
 
+// The mesh, picture and sound files: the assets folder beside the scenes folder, else the
+// source tree's.
+std::filesystem::path assetsDirectory(const std::filesystem::path& scenesDir);
+
 // The device language as the desktop reports it ($LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG).
 std::string desktopLanguage();
 

@@ -5,13 +5,23 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup.sh"
 jobs="$(nproc)"
+# The window tests need a display: without one, run the tests under a virtual X server.
+# No sound card on a test machine is normal: SDL's dummy driver keeps the logs quiet.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+run_tests() {
+  if [[ -z "${DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x720x24" ctest "$@"
+  else
+    ctest "$@"
+  fi
+}
 
 echo "== build and test"
 "$root/tools/build.sh" "$root/build"
-ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+run_tests --test-dir "$root/build" --output-on-failure -j"$jobs"
 
 echo "== build and test with sanitizers"
 "$root/tools/build.sh" "$root/build-sanitize" -DQB_SANITIZE=ON -DQB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs"
+  run_tests --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs"
 echo "== all tests passed"

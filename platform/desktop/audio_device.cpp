@@ -122,7 +122,7 @@ void AudioDevice::mix(float* out, int frames) {
     auto v = std::find_if(frame_.voices.begin(), frame_.voices.end(),
                           [&](const AudioFrame::Voice& x) { return x.key == it->first; });
     it = (v == frame_.voices.end() || (!v->playing && !v->paused)) ? positions_.erase(it)
-                                                                    : std::next(it);
+                                                                   : std::next(it);
   }
   if (frame_.paused) return;
   const float master = frame_.masterVolume;

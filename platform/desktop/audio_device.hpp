@@ -5,14 +5,14 @@
 // squeal while it slides; the runtime's mixer pause silences everything. No audio device is not
 // an error: the game runs silent and says so once.
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/desktop/clip_decoder.hpp"
 #include "platform/desktop/synth.hpp"
@@ -21,7 +21,6 @@ namespace qb {
 
 class Log;
 class Runtime;
-
 
 // What the game wants heard, handed to the audio thread once a frame.
 struct AudioFrame {
@@ -37,7 +36,7 @@ struct AudioFrame {
   bool paused = false;  // the global pause
   float masterVolume = 1;
   float engineRpm = 0, engineLoad = 0, engineVolume = 0;  // volume 0: no engine
-  float squeal = 0;                                        // 0..1
+  float squeal = 0;                                       // 0..1
 };
 
 class AudioDevice {

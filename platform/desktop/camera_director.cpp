@@ -15,7 +15,8 @@ DirectedView CameraDirector::update(Runtime& runtime, float dt, float dragDegree
   });
   if (sceneCamera) {
     out.clearColor = sceneCamera->clearColor;
-    out.view = viewFromPlacement(sceneCamera->object().position(), sceneCamera->object().rotation());
+    out.view =
+        viewFromPlacement(sceneCamera->object().position(), sceneCamera->object().rotation());
     out.view.fieldOfView = sceneCamera->fieldOfView;
     out.view.nearPlane = sceneCamera->nearPlane;
     out.view.farPlane = sceneCamera->farPlane;

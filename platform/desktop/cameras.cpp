@@ -38,7 +38,8 @@ CameraView ChaseCamera::update(Vec3 carPosition, Vec3 carForward, float dt) {
     eye_ = smoothDamp(eye_, wanted, velocity_, params_.smoothTime, 1000.0f, dt);
   }
   // Stay at least at the wanted height above the car so the view never dips into the ground.
-  if (eye_.y < carPosition.y + 0.5f * params_.height) eye_.y = carPosition.y + 0.5f * params_.height;
+  if (eye_.y < carPosition.y + 0.5f * params_.height)
+    eye_.y = carPosition.y + 0.5f * params_.height;
   CameraView v;
   v.eye = eye_;
   v.target = chaseTarget(carPosition, carForward, params_);

@@ -25,9 +25,9 @@ struct CameraView {
 CameraView viewFromPlacement(Vec3 position, Quat rotation);
 
 struct ChaseCameraParams {
-  float distance = 6.0f;     // m behind the car
-  float height = 2.3f;       // m above the car's origin
-  float lookHeight = 0.9f;   // m above the origin the camera aims at
+  float distance = 5.6f;     // m behind the car
+  float height = 2.0f;       // m above the car's origin
+  float lookHeight = 0.8f;   // m above the origin the camera aims at
   float lookAhead = 1.5f;    // m ahead of the car the camera aims at
   float smoothTime = 0.12f;  // s for the eye to catch up
   float snapDistance = 40;   // m: farther than this (a reset, a scene change) jumps at once

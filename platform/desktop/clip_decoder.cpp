@@ -37,6 +37,11 @@ std::vector<float> resample(const std::vector<float>& in, int channels, int from
 
 std::shared_ptr<const AudioClip> decodeClip(const std::filesystem::path& file, int deviceRate,
                                             std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "cannot read it";
+    return nullptr;
+  }
   const std::string ext = file.extension().string();
   std::vector<float> raw;
   int channels = 0, rate = 0;
@@ -56,26 +61,27 @@ std::shared_ptr<const AudioClip> decodeClip(const std::filesystem::path& file, i
     for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<float>(pcm[i]) / 32768.0f;
     free(pcm);
   } else if (ext == ".wav") {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &wavFormat, &buf, &len)) {
       error = SDL_GetError();
       return nullptr;
     }
     SDL_AudioCVT cvt;
-    SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
-                      spec.freq);
+    SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
+                      wavFormat.channels, wavFormat.freq);
     cvt.len = static_cast<int>(len);
-    std::vector<Uint8> work(static_cast<std::size_t>(len) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::vector<Uint8> work(static_cast<std::size_t>(len) *
+                            static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
     std::copy(buf, buf + len, work.begin());
     SDL_FreeWAV(buf);
     cvt.buf = work.data();
     if (cvt.needed) SDL_ConvertAudio(&cvt);
     const auto* f = reinterpret_cast<const float*>(work.data());
     raw.assign(f, f + static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len) / sizeof(float));
-    channels = spec.channels;
-    rate = spec.freq;
+    channels = wavFormat.channels;
+    rate = wavFormat.freq;
   } else {
     error = "not an .ogg or .wav file";
     return nullptr;

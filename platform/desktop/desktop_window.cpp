@@ -1,11 +1,12 @@
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -59,6 +60,13 @@ class SceneChangeHook : public FrameHook {
 }  // namespace
 
 bool desktopDisplayAvailable() {
+  // SDL falls back to drivers that draw nowhere (offscreen, a console framebuffer); a player
+  // needs an X11 or Wayland display, unless a video driver was asked for by name.
+  const auto set = [](const char* var) {
+    const char* v = std::getenv(var);
+    return v && *v;
+  };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const bool ok = SDL_GetNumVideoDisplays() > 0;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -75,8 +83,7 @@ struct DesktopWindow::Impl {
   int appliedVSync = -1;
   bool appliedNeverSleep = false;
 
-  explicit Impl(const DesktopOptions& o)
-      : options(o), display(o.width, o.height, o.fps) {}
+  explicit Impl(const DesktopOptions& o) : options(o), display(o.width, o.height, o.fps) {}
   ~Impl() {
     if (ImGui::GetCurrentContext()) {
       ImGui_ImplOpenGL3_Shutdown();
@@ -133,8 +140,10 @@ void DesktopWindow::Impl::loadFonts() {
     std::fclose(f);
     ImFontConfig config;
     config.OversampleH = 2;
-    fonts.small = io.Fonts->AddFontFromFileTTF(file.c_str(), fonts.smallSize, &config, kGlyphRanges);
-    fonts.large = io.Fonts->AddFontFromFileTTF(file.c_str(), fonts.largeSize, &config, kGlyphRanges);
+    fonts.small =
+        io.Fonts->AddFontFromFileTTF(file.c_str(), fonts.smallSize, &config, kGlyphRanges);
+    fonts.large =
+        io.Fonts->AddFontFromFileTTF(file.c_str(), fonts.largeSize, &config, kGlyphRanges);
   }
   if (!fonts.small || !fonts.large) {
     startupLog.push_back("desktop: font file " + file +
@@ -224,7 +233,7 @@ int DesktopWindow::run(GameSession& session) {
         if ((e.motion.state & SDL_BUTTON_LMASK) && !widgets.pointerOnWidget())
           dragDegrees += static_cast<float>(e.motion.xrel) * 0.4f;
       }
-      if (input.handle(e, runtime.input())) screenshotWanted = true;
+      input.handle(e, runtime.input());
     }
     if (quit) break;
 
@@ -235,13 +244,16 @@ int DesktopWindow::run(GameSession& session) {
     SDL_GetWindowSize(s.window, &logicalW, &logicalH);
     SDL_GetMouseState(&mx, &my);
     // Mouse positions are in window units; the drawable may be larger on high-density screens.
-    const float density = logicalW > 0 ? static_cast<float>(winW) / static_cast<float>(logicalW) : 1;
+    const float density =
+        logicalW > 0 ? static_cast<float>(winW) / static_cast<float>(logicalW) : 1;
     pointer.position = {static_cast<float>(mx) * density, static_cast<float>(my) * density};
     input.writeAxes(runtime.input(), logicalW > 0 ? static_cast<float>(mx) / logicalW : 0.5f);
 
     // The widgets' presses from the last frame reach the game before it steps.
     widgets.runPendingActions();
     if (s.options.beforeFrame) s.options.beforeFrame(runtime, frameClock);
+    // F12 (from the keyboard or a script) saves a picture of this frame.
+    if (runtime.input().keyDown(Key::F12)) screenshotWanted = true;
     const auto now = std::chrono::steady_clock::now();
     float dt = fixedStep ? fixedDt : std::chrono::duration<float>(now - last).count();
     last = now;
@@ -307,9 +319,10 @@ int DesktopWindow::run(GameSession& session) {
 
   runtime.removeHook(&hook);
   char figures[160];
-  std::snprintf(figures, sizeof figures,
-                "desktop: %zu frames, median %.1f ms, 99th percentile %.1f ms, peak memory %.0f MiB",
-                stats.count(), stats.percentile(0.5), stats.percentile(0.99), peakMemoryMiB());
+  std::snprintf(
+      figures, sizeof figures,
+      "desktop: %zu frames, median %.1f ms, 99th percentile %.1f ms, peak memory %.0f MiB",
+      stats.count(), stats.percentile(0.5), stats.percentile(0.99), peakMemoryMiB());
   runtime.log().write(figures);
   session.quit();
   return status;

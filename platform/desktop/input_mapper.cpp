@@ -18,21 +18,38 @@ float axisValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
 
 std::optional<Key> gameKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Enter;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_w: return Key::W;
-    case SDLK_a: return Key::A;
-    case SDLK_s: return Key::S;
-    case SDLK_d: return Key::D;
-    case SDLK_j: return Key::J;
-    case SDLK_r: return Key::R;
-    case SDLK_F12: return Key::F12;
-    default: return std::nullopt;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_w:
+      return Key::W;
+    case SDLK_a:
+      return Key::A;
+    case SDLK_s:
+      return Key::S;
+    case SDLK_d:
+      return Key::D;
+    case SDLK_j:
+      return Key::J;
+    case SDLK_r:
+      return Key::R;
+    case SDLK_F12:
+      return Key::F12;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -52,39 +69,51 @@ void InputMapper::open(int index) {
   if (pad_) log_.write(std::string("desktop: gamepad ") + SDL_GameControllerName(pad_));
 }
 
-bool InputMapper::handle(const SDL_Event& e, InputState& input) {
+void InputMapper::handle(const SDL_Event& e, InputState& input) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (e.key.repeat) return false;
+      if (e.key.repeat) return;
       auto k = gameKey(e.key.keysym.sym);
-      if (!k) return false;
+      if (!k) return;
       if (e.type == SDL_KEYDOWN)
         input.press(*k);
       else
         input.release(*k);
-      return e.type == SDL_KEYDOWN && *k == Key::F12;
+      return;
     }
     case SDL_CONTROLLERDEVICEADDED:
       open(e.cdevice.which);
-      return false;
+      return;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == e.cdevice.which) {
         SDL_GameControllerClose(pad_);
         pad_ = nullptr;
       }
-      return false;
+      return;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       std::optional<Key> k;
       switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_BACK: case SDL_CONTROLLER_BUTTON_B: k = Key::Escape; break;
-        case SDL_CONTROLLER_BUTTON_START: k = Key::Enter; break;
-        case SDL_CONTROLLER_BUTTON_Y: k = Key::R; break;
-        case SDL_CONTROLLER_BUTTON_X: k = Key::J; break;
-        case SDL_CONTROLLER_BUTTON_A: k = Key::Space; break;  // handbrake
-        default: break;
+        case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_B:
+          k = Key::Escape;
+          break;
+        case SDL_CONTROLLER_BUTTON_START:
+          k = Key::Enter;
+          break;
+        case SDL_CONTROLLER_BUTTON_Y:
+          k = Key::R;
+          break;
+        case SDL_CONTROLLER_BUTTON_X:
+          k = Key::J;
+          break;
+        case SDL_CONTROLLER_BUTTON_A:
+          k = Key::Space;
+          break;  // handbrake
+        default:
+          break;
       }
       if (k) {
         if (down)
@@ -92,10 +121,10 @@ bool InputMapper::handle(const SDL_Event& e, InputState& input) {
         else
           input.release(*k);
       }
-      return false;
+      return;
     }
     default:
-      return false;
+      return;
   }
 }
 

@@ -5,10 +5,10 @@
 // a game controller feeds the driving axes, and its Back/B button is the back key. Tilt steering
 // comes from the left stick, or else the mouse's horizontal position across the window.
 
+#include <SDL.h>
+
 #include <array>
 #include <optional>
-
-#include <SDL.h>
 
 #include "platform/engine/input.hpp"
 
@@ -29,8 +29,8 @@ class InputMapper {
   InputMapper(const InputMapper&) = delete;
   InputMapper& operator=(const InputMapper&) = delete;
 
-  // Keys, controller connections and buttons. Returns true when the event was F12.
-  bool handle(const SDL_Event& event, InputState& input);
+  // Keys, controller connections and buttons.
+  void handle(const SDL_Event& event, InputState& input);
   // Once a frame before the game steps: the controller's axes and the tilt.
   void writeAxes(InputState& input, float mouseX01);
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/core/log.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace qb {
 
@@ -42,9 +43,11 @@ GpuMesh MeshLibrary::upload(const MeshData& data) {
   return m;
 }
 
-const GpuMesh& MeshLibrary::get(const std::string& name, const std::string& objectPath) {
+const GpuMesh& MeshLibrary::get(const std::string& name, const GameObject& asker) {
   if (auto it = meshes_.find(name); it != meshes_.end()) {
-    if (it->second.placeholder && reported_.insert(name + "\n" + objectPath).second)
+    if (!it->second.placeholder) return it->second;
+    const std::string objectPath = asker.path();
+    if (reported_.insert(name + "\n" + objectPath).second)
       log_.write("desktop: mesh file " + name + " for " + objectPath +
                  " cannot be read; drawing a placeholder");
     return it->second;
@@ -52,6 +55,7 @@ const GpuMesh& MeshLibrary::get(const std::string& name, const std::string& obje
   if (auto prim = primitiveMesh(name)) return meshes_[name] = upload(*prim);
   std::string error;
   auto data = loadObjFile(assetsDir_ / name, error);
+  const std::string objectPath = asker.path();
   if (data) return meshes_[name] = upload(*data);
   reported_.insert(name + "\n" + objectPath);
   log_.write("desktop: mesh file " + (assetsDir_ / name).string() + " for " + objectPath + ": " +

@@ -14,6 +14,7 @@
 
 namespace qb {
 
+class GameObject;
 class Log;
 
 struct GpuMesh {
@@ -29,8 +30,8 @@ class MeshLibrary {
   MeshLibrary(const MeshLibrary&) = delete;
   MeshLibrary& operator=(const MeshLibrary&) = delete;
 
-  // `objectPath` names the asker in the log line.
-  const GpuMesh& get(const std::string& name, const std::string& objectPath);
+  // `asker` is named in the log line when the file cannot be read.
+  const GpuMesh& get(const std::string& name, const GameObject& asker);
   void draw(const GpuMesh& mesh) const;
 
  private:

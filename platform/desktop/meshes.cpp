@@ -170,8 +170,7 @@ std::optional<MeshData> parseObj(std::string_view text, std::string& error) {
         std::string_view c = w[i];
         std::size_t s1 = c.find('/');
         std::size_t pi = 0;
-        if (!resolveIndex(c.substr(0, s1), positions.size(), pi))
-          return fail("bad vertex index");
+        if (!resolveIndex(c.substr(0, s1), positions.size(), pi)) return fail("bad vertex index");
         MeshData::Vertex v{positions[pi], {}};
         std::size_t s2 = s1 == std::string_view::npos ? s1 : c.find('/', s1 + 1);
         std::size_t ni = 0;

@@ -26,7 +26,7 @@ void SceneRenderer::collect(GameObject& obj, const Mat4& parent) {
   for (const auto& c : obj.components()) {
     auto* mr = dynamic_cast<MeshRenderer*>(c.get());
     if (!mr || !mr->live() || !mr->visible) continue;
-    const GpuMesh& mesh = meshes_.get(mr->mesh, obj.path());
+    const GpuMesh& mesh = meshes_.get(mr->mesh, obj);
     items_.push_back({world, mesh.placeholder ? kMagenta : mr->color, &mesh, mr->castShadows});
   }
   for (GameObject* child : obj.children()) collect(*child, world);
@@ -81,7 +81,8 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
     glPolygonOffset(1.5f, 2.0f);
     for (int i = 0; i < cascades.count; ++i) {
       shadowMap_.viewportFor(i, cascades.count);
-      glUniformMatrix4fv(uLvp, 1, GL_FALSE, cascades.lightViewProj[static_cast<std::size_t>(i)].data());
+      glUniformMatrix4fv(uLvp, 1, GL_FALSE,
+                         cascades.lightViewProj[static_cast<std::size_t>(i)].data());
       for (const Item& it : items_) {
         if (!it.castShadows) continue;
         glUniformMatrix4fv(uModel, 1, GL_FALSE, it.model.data());

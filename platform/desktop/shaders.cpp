@@ -11,7 +11,8 @@ namespace {
 
 // Desktop GL 3.3 accepts the ES 3.0 subset used below; a GLES build replaces this line with
 // "#version 300 es".
-constexpr const char* kVersion = "#version 330 core\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+constexpr const char* kVersion =
+    "#version 330 core\nprecision highp float;\nprecision highp sampler2DShadow;\n";
 
 GLuint compile(Log& log, const char* name, GLenum kind, const char* source) {
   GLuint s = glCreateShader(kind);

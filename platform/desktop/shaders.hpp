@@ -32,7 +32,12 @@ class ShaderProgram {
 };
 
 // Attribute slots shared by every program.
-enum AttribSlot : GLuint { kAttribPosition = 0, kAttribNormal = 1, kAttribColor = 2, kAttribSize = 3 };
+enum AttribSlot : GLuint {
+  kAttribPosition = 0,
+  kAttribNormal = 1,
+  kAttribColor = 2,
+  kAttribSize = 3
+};
 
 namespace shaders {
 extern const char* const kLitVertex;

@@ -20,8 +20,8 @@ std::array<float, 4> cascadeSplits(int count, float nearPlane, float dist, float
   return out;
 }
 
-Cascades fitCascades(const CameraView& view, float aspect, Vec3 towardsSun, int count,
-                     float dist, int tileSize) {
+Cascades fitCascades(const CameraView& view, float aspect, Vec3 towardsSun, int count, float dist,
+                     int tileSize) {
   Cascades c;
   if (count <= 0 || dist <= 0) return c;
   c.count = std::min(count, 4);
@@ -41,10 +41,10 @@ Cascades fitCascades(const CameraView& view, float aspect, Vec3 towardsSun, int 
     const float diag2 = 1 + tanX * tanX + tanY * tanY;
     float centreDepth = 0.5f * (start + end) * diag2;
     centreDepth = std::min(centreDepth, end);
-    const float rNear = std::sqrt(std::pow(start - centreDepth, 2.f) +
-                                  start * start * (tanX * tanX + tanY * tanY));
-    const float rFar = std::sqrt(std::pow(end - centreDepth, 2.f) +
-                                 end * end * (tanX * tanX + tanY * tanY));
+    const float rNear =
+        std::sqrt(std::pow(start - centreDepth, 2.f) + start * start * (tanX * tanX + tanY * tanY));
+    const float rFar =
+        std::sqrt(std::pow(end - centreDepth, 2.f) + end * end * (tanX * tanX + tanY * tanY));
     float radius = std::max(rNear, rFar);
     radius = std::ceil(radius * 16.0f) / 16.0f;  // a steady size keeps the texel grid steady
     Vec3 centre = view.eye + fwd * centreDepth;
@@ -61,8 +61,8 @@ Cascades fitCascades(const CameraView& view, float aspect, Vec3 towardsSun, int 
     const float depthRange = radius + 80.0f;  // casters up to 80 m towards the sun
     const Vec3 eye = centre + sun * depthRange;
     lightView = Mat4::lookAt(eye, centre, up);
-    const Mat4 proj = Mat4::orthographic(-radius, radius, -radius, radius, 0.1f,
-                                         depthRange + radius);
+    const Mat4 proj =
+        Mat4::orthographic(-radius, radius, -radius, radius, 0.1f, depthRange + radius);
     c.lightViewProj[k] = proj * lightView;
     if (c.count == 1)
       c.atlasRect[k] = {0, 0, 1, 1};

@@ -12,8 +12,8 @@
 namespace qb {
 
 struct Cascades {
-  int count = 0;                       // 0: no shadows
-  std::array<float, 4> end{};          // m of view depth where each cascade stops
+  int count = 0;               // 0: no shadows
+  std::array<float, 4> end{};  // m of view depth where each cascade stops
   std::array<Mat4, 4> lightViewProj{};
   std::array<std::array<float, 4>, 4> atlasRect{};  // offset x, y and scale x, y in the atlas
 };

@@ -31,7 +31,8 @@ void addNote(std::vector<float>& out, int rate, double start, double length, flo
     float env = 0;
     switch (shape) {
       case 0:  // soft pad: slow attack, long release
-        env = std::min(t / 0.25f, 1.0f) * std::min(1.0f, static_cast<float>(count - i) / (0.3f * rate));
+        env = std::min(t / 0.25f, 1.0f) *
+              std::min(1.0f, static_cast<float>(count - i) / (0.3f * rate));
         s = std::sin(x) + 0.3f * std::sin(2.01f * x) + 0.15f * std::sin(3.0f * x);
         break;
       case 1:  // bass: quick attack, gentle decay

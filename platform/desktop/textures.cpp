@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include "platform/core/log.hpp"
+#include "platform/engine/game_object.hpp"
 
 namespace qb {
 
@@ -24,8 +25,10 @@ TextureCache::~TextureCache() {
     if (t.id) glDeleteTextures(1, &t.id);
 }
 
-const Texture& TextureCache::sprite(const std::string& name, const std::string& objectPath) {
+const Texture& TextureCache::sprite(const std::string& name, const GameObject& asker) {
   auto it = textures_.find(name);
+  if (it != textures_.end() && it->second.id) return it->second;
+  const std::string objectPath = asker.path();
   if (it == textures_.end()) {
     Texture t;
     const std::filesystem::path file = assetsDir_ / spritePath(name);

@@ -13,6 +13,7 @@
 
 namespace qb {
 
+class GameObject;
 class Log;
 
 struct Texture {
@@ -31,7 +32,8 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  const Texture& sprite(const std::string& name, const std::string& objectPath);
+  // `asker` is named in the log line when the file cannot be read.
+  const Texture& sprite(const std::string& name, const GameObject& asker);
 
  private:
   Log& log_;

@@ -10,10 +10,10 @@ class SkidMarks;
 class SmokeParticles;
 
 struct WheelEffectParams {
-  float smokeSlip = 4.0f;      // m/s of tread slide before smoke starts
+  float smokeSlip = 4.0f;       // m/s of tread slide before smoke starts
   float smokeFullSlip = 12.0f;  // m/s at full smoke
-  float skidSlip = 3.0f;       // m/s before a mark is laid
-  float tyreWidth = 0.24f;     // m
+  float skidSlip = 3.0f;        // m/s before a mark is laid
+  float tyreWidth = 0.24f;      // m
 };
 
 void feedWheelEffects(Runtime& runtime, SmokeParticles& smoke, SkidMarks& skids, float dt,

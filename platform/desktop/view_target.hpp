@@ -30,8 +30,8 @@ class ViewTarget {
   void release();
   ViewSize size_;
   int samples_ = -1;
-  GLuint fbo_ = 0, color_ = 0, depth_ = 0;      // what is drawn into (maybe multisampled)
-  GLuint resolveFbo_ = 0, resolveColor_ = 0;    // single-sampled copy when multisampling
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0;    // what is drawn into (maybe multisampled)
+  GLuint resolveFbo_ = 0, resolveColor_ = 0;  // single-sampled copy when multisampling
 };
 
 }  // namespace qb

@@ -64,13 +64,12 @@ void WidgetDrawer::visit(GameObject& obj, const PixelRect& parent, float scale, 
   const auto* layout = obj.getComponent<LayoutRect>();
   const PixelRect rect = layout ? placeRect(parent, *layout) : parent;
   const PixelRect px = toWindow(rect, scale);
-  const std::string path = obj.path();
   const float round = std::min(px.h, px.w) * 0.12f;
 
   if (auto* image = live<Image>(obj)) {
     if (image->sprite.empty()) {
       list_->AddRectFilled(lo(px), hi(px), rgba(image->color));
-    } else if (const Texture& t = textures_.sprite(image->sprite, path); t.id) {
+    } else if (const Texture& t = textures_.sprite(image->sprite, obj); t.id) {
       list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)), lo(px),
                       hi(px), {0, 0}, {1, 1}, rgba(image->color));
     } else {
@@ -83,9 +82,9 @@ void WidgetDrawer::visit(GameObject& obj, const PixelRect& parent, float scale, 
       r = {px.x + 0.5f * (px.w - raw->size.x * scale), px.y + 0.5f * (px.h - raw->size.y * scale),
            raw->size.x * scale, raw->size.y * scale};
     }
-    if (const Texture& t = textures_.sprite(raw->texture, path); t.id)
-      list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)), lo(r),
-                      hi(r), {0, 0}, {1, 1}, rgba(raw->color));
+    if (const Texture& t = textures_.sprite(raw->texture, obj); t.id)
+      list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)), lo(r), hi(r),
+                      {0, 0}, {1, 1}, rgba(raw->color));
     else
       list_->AddRectFilled(lo(r), hi(r), rgba(kPlaceholder));
   }
@@ -108,7 +107,7 @@ void WidgetDrawer::visit(GameObject& obj, const PixelRect& parent, float scale, 
       c = brighten(c, 0.12f);
     }
     if (!button->image.empty()) {
-      if (const Texture& t = textures_.sprite(button->image, path); t.id)
+      if (const Texture& t = textures_.sprite(button->image, obj); t.id)
         list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)), lo(r),
                         hi(r), {0, 0}, {1, 1}, rgba(c));
       else
@@ -134,17 +133,18 @@ void WidgetDrawer::visit(GameObject& obj, const PixelRect& parent, float scale, 
   }
   if (auto* slider = live<Slider>(obj)) {
     const float range = slider->maxValue - slider->minValue;
-    const float t = range > 0 ? std::clamp((slider->value - slider->minValue) / range, 0.f, 1.f) : 0;
+    const float t =
+        range > 0 ? std::clamp((slider->value - slider->minValue) / range, 0.f, 1.f) : 0;
     const float trackH = std::max(4.f, px.h * 0.25f);
     const float cy = px.y + px.h * 0.5f;
     list_->AddRectFilled({px.x, cy - trackH * 0.5f}, {px.x + px.w, cy + trackH * 0.5f},
                          rgba({0.25f, 0.27f, 0.32f, 0.95f}), trackH * 0.5f);
     list_->AddRectFilled({px.x, cy - trackH * 0.5f}, {px.x + px.w * t, cy + trackH * 0.5f},
                          rgba({0.95f, 0.72f, 0.2f, 1}), trackH * 0.5f);
-    list_->AddCircleFilled({px.x + px.w * t, cy}, std::max(6.f, px.h * 0.45f),
-                           rgba(hot(*slider) || active_.get() == slider
-                                    ? Color{1, 1, 1, 1}
-                                    : Color{0.9f, 0.9f, 0.9f, 1}));
+    list_->AddCircleFilled(
+        {px.x + px.w * t, cy}, std::max(6.f, px.h * 0.45f),
+        rgba(hot(*slider) || active_.get() == slider ? Color{1, 1, 1, 1}
+                                                     : Color{0.9f, 0.9f, 0.9f, 1}));
     hits_.push_back({px, slider});
   }
   if (auto* wheel = live<SteeringWheelControl>(obj)) {
@@ -185,15 +185,11 @@ void WidgetDrawer::visit(GameObject& obj, const PixelRect& parent, float scale, 
 void WidgetDrawer::drawLabel(const Label& label, const PixelRect& r, float scale) {
   if (label.text.empty()) return;
   const float size = std::max(1.f, label.fontSize * scale);
+  // The smaller baked size unless the text is clearly larger: scaling down stays crisp.
   ImFont* font = fonts_.small;
-  float baked = fonts_.smallSize;
-  if (!font || (fonts_.large && size > fonts_.smallSize * 1.15f)) {
-    font = fonts_.large;
-    baked = fonts_.largeSize;
-  }
+  if (!font || (fonts_.large && size > fonts_.smallSize * 1.15f)) font = fonts_.large;
   if (!font) font = ImGui::GetFont();
   if (!font) return;
-  (void)baked;
 
   // Break into lines at newlines and where words pass the rectangle's width.
   struct Line {
@@ -278,7 +274,8 @@ void WidgetDrawer::pressed(Component& w, const PixelRect& r, Vec2 at) {
 
 void WidgetDrawer::dragged(Component& w, const PixelRect& r, Vec2 at) {
   if (auto* wheel = dynamic_cast<SteeringWheelControl*>(&w)) {
-    const float angle = std::clamp((at.x - (r.x + r.w * 0.5f)) / std::max(r.w * 0.5f, 1.f), -1.f, 1.f);
+    const float angle =
+        std::clamp((at.x - (r.x + r.w * 0.5f)) / std::max(r.w * 0.5f, 1.f), -1.f, 1.f);
     ComponentRef<SteeringWheelControl> ref(wheel);
     actions_.push_back([ref, angle] {
       if (ref) ref->hold(angle);

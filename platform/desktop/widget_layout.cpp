@@ -1,7 +1,6 @@
 #include "platform/desktop/widget_layout.hpp"
 
 #include <algorithm>
-
 #include <vector>
 
 #include "platform/engine/game_object.hpp"

@@ -40,7 +40,7 @@ class WindowDisplay : public Display {
   int shadowCascades() const { return shadowCascades_; }
   float shadowDistance() const { return shadowDistance_; }
   bool neverSleep() const { return neverSleep_; }
-  int requestedWidth() const { return requestedWidth_; }    // 0: none
+  int requestedWidth() const { return requestedWidth_; }  // 0: none
   int requestedHeight() const { return requestedHeight_; }
   bool requestedFullScreen() const { return requestedFullScreen_; }
   void setWindowSize(int width, int height) {

@@ -59,7 +59,8 @@ TEST(ChaseCamera, SitsBehindTheCarAlongItsFlattenedHeading) {
       {"nose up on a ramp", Vec3{0, 0.5f, 1}.normalized(), {0, 2, -6}},
       {"pointing straight up", {0, 1, 0}, {0, 2, -6}},  // no heading: keeps a default
   };
-  for (const auto& c : cases) expectNear(chaseEye({0, 0, 0}, c.carForward, p), c.eye, 1e-4f, c.what);
+  for (const auto& c : cases)
+    expectNear(chaseEye({0, 0, 0}, c.carForward, p), c.eye, 1e-4f, c.what);
 }
 
 TEST(ChaseCamera, FollowsSmoothlyAndJumpsAfterAReset) {

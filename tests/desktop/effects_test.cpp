@@ -20,7 +20,7 @@ TEST(Smoke, PuffsFollowTheRateAndFadeAway) {
   }
   EXPECT_NEAR(static_cast<double>(smoke.puffs().size()), 30, 1);
   for (const auto& puff : smoke.puffs()) {
-    EXPECT_GT(puff.position.y, 0);  // rising
+    EXPECT_GT(puff.position.y, 0);    // rising
     EXPECT_EQ(puff.color.r, grey.r);  // in the car's smoke colour
   }
   // Half the rate at half intensity; nothing at none.

@@ -42,8 +42,8 @@ TEST(WidgetLayout, CanvasScalesToTheWindowKeepingItsProportions) {
       {1280, 720, 1, {0, 0, 1280, 720}},
       {640, 360, 0.5f, {0, 0, 1280, 720}},
       {2560, 1440, 2, {0, 0, 1280, 720}},
-      {2560, 720, 1, {0, 0, 2560, 720}},   // wide: the height decides, more room at the sides
-      {1280, 1440, 1, {0, 0, 1280, 1440}}, // tall: the width decides
+      {2560, 720, 1, {0, 0, 2560, 720}},    // wide: the height decides, more room at the sides
+      {1280, 1440, 1, {0, 0, 1280, 1440}},  // tall: the width decides
   };
   for (const auto& c : cases) {
     const CanvasMapping m = mapCanvas(1280, 720, c.winW, c.winH);
@@ -74,7 +74,9 @@ TEST(ViewSize, QualityLevelZeroDrawsTheViewAtHalfResolution) {
   struct Case {
     int w, h, quality, viewW, viewH;
   } cases[] = {
-      {1280, 720, 0, 640, 360}, {1280, 720, 1, 1280, 720}, {1280, 720, 3, 1280, 720},
+      {1280, 720, 0, 640, 360},
+      {1280, 720, 1, 1280, 720},
+      {1280, 720, 3, 1280, 720},
       {1, 1, 0, 1, 1},  // never zero-sized
   };
   for (const auto& c : cases) {

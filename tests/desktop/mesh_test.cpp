@@ -16,16 +16,21 @@ TEST(Primitives, AreOneUnitAcrossAndFaceOutwards) {
   struct Case {
     const char* name;
     Vec3 size;
-  } cases[] = {{"box", {1, 1, 1}},   {"sphere", {1, 1, 1}}, {"cylinder", {1, 1, 1}},
-               {"wheel", {1, 1, 1}}, {"plane", {1, 0, 1}}};
+  } cases[] = {{"box", {1, 1, 1}},
+               {"sphere", {1, 1, 1}},
+               {"cylinder", {1, 1, 1}},
+               {"wheel", {1, 1, 1}},
+               {"plane", {1, 0, 1}}};
   for (const auto& c : cases) {
     auto m = primitiveMesh(c.name);
     ASSERT_TRUE(m) << c.name;
     ASSERT_EQ(m->indices.size() % 3, 0u) << c.name;
     Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
     for (const auto& v : m->vertices) {
-      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
-      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
+      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y),
+            std::min(lo.z, v.position.z)};
+      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y),
+            std::max(hi.z, v.position.z)};
       EXPECT_NEAR(v.normal.length(), 1, 1e-4f) << c.name;
     }
     EXPECT_NEAR(hi.x - lo.x, c.size.x, 1e-4f) << c.name;
@@ -52,10 +57,12 @@ TEST(ObjReader, ReadsTheCommonForms) {
   } cases[] = {
       {"triangle", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", 1},
       {"quad becomes two", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n", 2},
-      {"with normals and uvs", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n", 1},
+      {"with normals and uvs", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\n",
+       1},
       {"normals without uvs", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1", 1},
       {"negative indices", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", 1},
-      {"comments, groups, CRLF", "# x\r\no a\r\nv 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\ns 1\r\nf 1 2 3\r\n", 1},
+      {"comments, groups, CRLF",
+       "# x\r\no a\r\nv 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\ns 1\r\nf 1 2 3\r\n", 1},
   };
   for (const auto& c : cases) {
     std::string error;

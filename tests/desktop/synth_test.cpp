@@ -1,12 +1,12 @@
 // The game's own sounds: the music loop is there, loud enough and safe; the engine note rises
 // with the revolutions; the squeal is silent without a slide.
 
+#include "platform/desktop/synth.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "platform/desktop/synth.hpp"
 
 namespace qb {
 namespace {

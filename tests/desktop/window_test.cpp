@@ -26,13 +26,16 @@ struct Picture {
   std::vector<unsigned char> rgb;
   const unsigned char* at(int x, int y) const {
     return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                 static_cast<std::size_t>(x)) * 3];
+                 static_cast<std::size_t>(x)) *
+                3];
   }
   // Colours in a region, coarsely binned (4 bits a channel).
   std::size_t colours(const PixelRect& r) const {
     std::set<int> seen;
-    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(height, static_cast<int>(r.y + r.h)); ++y)
-      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(width, static_cast<int>(r.x + r.w)); ++x) {
+    for (int y = std::max(0, static_cast<int>(r.y));
+         y < std::min(height, static_cast<int>(r.y + r.h)); ++y)
+      for (int x = std::max(0, static_cast<int>(r.x));
+           x < std::min(width, static_cast<int>(r.x + r.w)); ++x) {
         const unsigned char* p = at(x, y);
         seen.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
       }
@@ -40,8 +43,10 @@ struct Picture {
   }
   std::size_t count(const PixelRect& r, auto&& match) const {
     std::size_t n = 0;
-    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(height, static_cast<int>(r.y + r.h)); ++y)
-      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(width, static_cast<int>(r.x + r.w)); ++x)
+    for (int y = std::max(0, static_cast<int>(r.y));
+         y < std::min(height, static_cast<int>(r.y + r.h)); ++y)
+      for (int x = std::max(0, static_cast<int>(r.x));
+           x < std::min(width, static_cast<int>(r.x + r.w)); ++x)
         if (match(at(x, y))) ++n;
     return n;
   }
@@ -98,8 +103,8 @@ TEST_F(DesktopWindowTest, DriftArenaWithTheAutopilotShowsTheArenaAndTheCountdown
   options.beforeFrame = [&](Runtime& runtime, double) {
     GameObject* label = runtime.find("TimeLeft_Text");
     if (!label || !label->getComponent<Label>()) return;
-    countdownRect = windowRectOf(*label, static_cast<float>(options.width),
-                                 static_cast<float>(options.height));
+    countdownRect =
+        windowRectOf(*label, static_cast<float>(options.width), static_cast<float>(options.height));
     countdownColor = label->getComponent<Label>()->color;
     countdownText = label->getComponent<Label>()->text;
   };

@@ -28,7 +28,9 @@ struct Outcome {
 
 // Runs the game with `args` (already shell-quoted where needed).
 Outcome game(const std::string& args) {
-  const std::string cmd = std::string(QB_BINARY_DIR) + "/app/quellborne " + args + " 2>&1";
+  // Without a display, so a bare `quellborne` says how to run headless instead of opening a window.
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(QB_BINARY_DIR) +
+                          "/app/quellborne " + args + " 2>&1";
   Outcome r;
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return r;
@@ -92,7 +94,7 @@ TEST_F(Cli, BadCommandLinesAndScriptsExitWithStatusTwo) {
       {"--headless --script " + (dir / "missing.txt").string(), 2, "missing.txt"},
       {"--headless --script " + goodScript.string() + " " + data(), 0, "width"},
       {"--help", 0, "state load FILE"},
-      {"", 0, "--headless"},
+      {"", 1, "--headless"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);

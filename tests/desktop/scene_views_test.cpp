@@ -1,0 +1,105 @@
+// What the window shows of a running game, without a window: which camera looks at the scene,
+// and the smoke and skid marks a drifting car leaves. Real scenes, headless frames.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/game_session.hpp"
+#include "platform/desktop/camera_director.hpp"
+#include "platform/desktop/particles.hpp"
+#include "platform/desktop/skid_marks.hpp"
+#include "platform/desktop/vehicle_effects.hpp"
+#include "platform/engine/display.hpp"
+#include "platform/engine/runtime.hpp"
+#include "platform/vehicle/control/car_controller.hpp"
+
+namespace qb {
+namespace {
+
+constexpr float kFrame = 1.0f / 30;
+
+struct Game {
+  RecordingDisplay display;
+  GameSession session;
+  CameraDirector cameras;
+  SmokeParticles smoke;
+  SkidMarks skids;
+
+  Game(const char* scene, bool autopilot) : session(config(scene, autopilot), display) {
+    const auto error = session.start();
+    EXPECT_FALSE(error) << *error;
+  }
+  static SessionConfig config(const char* scene, bool autopilot) {
+    SessionConfig c;
+    c.scenesDir = QB_SOURCE_SCENES_DIR;
+    c.scene = scene;
+    c.driftAutopilot = autopilot;
+    c.logSink = [](std::string_view) {};
+    return c;
+  }
+  Runtime& runtime() { return session.runtime(); }
+  DirectedView frames(int n) {
+    DirectedView v;
+    for (int i = 0; i < n; ++i) {
+      runtime().step(kFrame);
+      feedWheelEffects(runtime(), smoke, skids, runtime().deltaTime());
+      v = cameras.update(runtime(), kFrame, 0);
+    }
+    return v;
+  }
+  CarController& car() {
+    GameObject* player = runtime().findWithTag("Player");
+    EXPECT_NE(player, nullptr);
+    return *player->getComponent<CarController>();
+  }
+};
+
+TEST(SceneViews, TheDrivenCarIsChasedAndOrbitedInCustomisation) {
+  Game game("DriftArena", false);
+  DirectedView v = game.frames(3);
+  EXPECT_EQ(v.kind, DirectedView::Kind::Chase);
+  const Vec3 car = game.car().object().position();
+  EXPECT_LT(distance(v.view.eye, car), 10.0f);
+  EXPECT_GT(v.view.eye.y, car.y);  // above, looking down at it
+
+  game.car().setCustomisationMode(true);
+  v = game.frames(2);
+  EXPECT_EQ(v.kind, DirectedView::Kind::Orbit);
+  game.car().setCustomisationMode(false);
+  EXPECT_EQ(game.frames(1).kind, DirectedView::Kind::Chase);
+}
+
+TEST(SceneViews, ASceneWithoutACarUsesItsOwnCamera) {
+  Game game("Garage", false);
+  const DirectedView v = game.frames(2);
+  if (game.runtime().findWithTag("Player")) GTEST_SKIP() << "the garage has a car now";
+  EXPECT_EQ(v.kind, DirectedView::Kind::Scene);
+  GameObject* camera = game.runtime().find("Main Camera");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(v.view.eye, camera->position());
+}
+
+TEST(SceneViews, ADriftLeavesSmokeInTheCarsColourAndSkidMarks) {
+  Game game("DriftArena", true);
+  game.car().wheelSmokeColor = {0.2f, 0.4f, 1.0f, 1};
+  game.frames(8 * 30);
+  ASSERT_FALSE(game.smoke.puffs().empty());
+  EXPECT_FALSE(game.skids.segments().empty());
+  for (const auto& puff : game.smoke.puffs()) {
+    EXPECT_EQ(puff.color.b, 1.0f);
+    EXPECT_GT(puff.position.y, -0.5f);  // from the tyres on the floor, not from under it
+  }
+  for (const auto& s : game.skids.segments()) EXPECT_NEAR(s.a0.y, 0.02f, 0.15f);  // on the floor
+}
+
+TEST(SceneViews, AParkedCarLeavesNoMarks) {
+  Game game("DriftArena", false);
+  game.frames(3 * 30);
+  EXPECT_TRUE(game.smoke.puffs().empty());
+  EXPECT_TRUE(game.skids.segments().empty());
+}
+
+}  // namespace
+}  // namespace qb

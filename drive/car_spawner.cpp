@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/engine/runtime.hpp"
-#include "platform/engine/scene_spec.hpp"
+#include "platform/engine/scene_desc.hpp"
 #include "platform/store/store.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 
@@ -21,10 +21,10 @@ void CarSpawner::onCreate() {
   if (!chosen) return;
 
   const Vec3 at = spawnTransform ? spawnTransform->position() : object().position();
-  GameObject* copy = runtime().instantiate(*chosen.spec, at, object().rotation());
+  GameObject* copy = runtime().instantiate(*chosen.desc, at, object().rotation());
   if (!copy) return;
   // The template's own name: the stored tuning is keyed by it.
-  copy->setName(chosen.spec->root->name);
+  copy->setName(chosen.desc->root->name);
   car = copy->handle();
 
   if (auto* controller = copy->getComponent<CarController>()) {

@@ -8,7 +8,7 @@
 namespace qb {
 
 class GameObject;
-struct PrefabSpec;
+struct PrefabDesc;
 
 // What a field reader may ask of the scene builder while a file is turned into objects.
 class BuildContext {
@@ -21,7 +21,7 @@ class BuildContext {
   virtual void deferReference(std::string path, Resolve resolve) = 0;
   // A prefab by its name below the prefab folder ("cars/Car0"); null with `error` set if it
   // cannot be loaded.
-  virtual const PrefabSpec* prefab(std::string_view name, std::string& error) = 0;
+  virtual const PrefabDesc* prefab(std::string_view name, std::string& error) = 0;
 };
 
 }  // namespace qb

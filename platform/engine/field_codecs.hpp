@@ -134,9 +134,9 @@ struct FieldCodec<PrefabRef> {
   static CodecResult read(const nlohmann::json& j, PrefabRef& out, BuildContext& ctx) {
     if (!j.is_string()) return "expected " + expected();
     std::string error;
-    const PrefabSpec* spec = ctx.prefab(j.get<std::string>(), error);
-    if (!spec) return error;
-    out = PrefabRef{j.get<std::string>(), spec};
+    const PrefabDesc* desc = ctx.prefab(j.get<std::string>(), error);
+    if (!desc) return error;
+    out = PrefabRef{j.get<std::string>(), desc};
     return std::nullopt;
   }
 };

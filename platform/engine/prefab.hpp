@@ -5,21 +5,21 @@
 
 namespace qb {
 
-struct ObjectSpec;
+struct ObjectDesc;
 
 // A template object loaded from a prefab file, shared by every scene that names it.
-struct PrefabSpec {
+struct PrefabDesc {
   std::string name;  // "cars/Car0"
   std::string file;  // for messages
-  std::unique_ptr<ObjectSpec> root;
+  std::unique_ptr<ObjectDesc> root;
   mutable bool validated = false;  // built once without running it, so its errors surface at load
 };
 
 // A field that names a prefab: what a scene's car list holds.
 struct PrefabRef {
   std::string name;
-  const PrefabSpec* spec = nullptr;
-  explicit operator bool() const { return spec != nullptr; }
+  const PrefabDesc* desc = nullptr;
+  explicit operator bool() const { return desc != nullptr; }
 };
 
 }  // namespace qb

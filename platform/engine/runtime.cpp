@@ -145,7 +145,7 @@ GameObject& Runtime::createObject(std::string name, GameObject* parent) {
   return obj;
 }
 
-GameObject* Runtime::instantiate(const PrefabSpec& prefab, Vec3 position, Quat rotation) {
+GameObject* Runtime::instantiate(const PrefabDesc& prefab, Vec3 position, Quat rotation) {
   SceneBuilder builder(*this, prefab.file, true);
   std::vector<std::unique_ptr<GameObject>> built;
   if (auto e = builder.build({prefab.root.get()}, built)) {
@@ -249,14 +249,14 @@ std::vector<GameObject*> Runtime::findAllWithTag(std::string_view tag) const {
 
 std::optional<std::string> Runtime::loadSceneNow(std::string_view name) {
   std::string error;
-  const SceneSpec* spec = scenes_->scene(name, error);
-  if (!spec) {
+  const SceneDesc* desc = scenes_->scene(name, error);
+  if (!desc) {
     lastLoadError_ = error;
     return error;
   }
-  SceneBuilder builder(*this, spec->file);
-  std::vector<const ObjectSpec*> roots;
-  for (auto& r : spec->roots) roots.push_back(r.get());
+  SceneBuilder builder(*this, desc->file);
+  std::vector<const ObjectDesc*> roots;
+  for (auto& r : desc->roots) roots.push_back(r.get());
   std::vector<std::unique_ptr<GameObject>> built;
   if (auto e = builder.build(roots, built)) {
     lastLoadError_ = *e;

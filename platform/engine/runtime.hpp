@@ -21,8 +21,8 @@ namespace qb {
 
 class Store;
 class SceneLibrary;
-struct ObjectSpec;
-struct PrefabSpec;
+struct ObjectDesc;
+struct PrefabDesc;
 
 // A part of the platform that takes its turn in every frame (physics, audio, rendering hooks).
 class FrameHook {
@@ -101,7 +101,7 @@ class Runtime {
   Component& addComponent(GameObject& obj, const ComponentType& type);
   // Copies a template at a position and rotation; its components run their creation and enable
   // steps at once, their start step before their first frame.
-  GameObject* instantiate(const PrefabSpec& prefab, Vec3 position, Quat rotation);
+  GameObject* instantiate(const PrefabDesc& prefab, Vec3 position, Quat rotation);
   // Destroyed at the end of the frame (it stops taking part in the frame at once).
   void destroy(GameObject& obj);
   void keepAcrossLoads(GameObject& obj);

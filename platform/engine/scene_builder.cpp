@@ -15,52 +15,52 @@ void SceneBuilder::deferReference(std::string path, Resolve resolve) {
       {std::move(path), std::move(resolve), curObject_, curField_, curFile_, curScope_});
 }
 
-const PrefabSpec* SceneBuilder::prefab(std::string_view name, std::string& error) {
-  const PrefabSpec* spec = runtime_.scenes().prefab(name, error);
-  if (!spec) return nullptr;
-  if (!spec->validated) {
+const PrefabDesc* SceneBuilder::prefab(std::string_view name, std::string& error) {
+  const PrefabDesc* desc = runtime_.scenes().prefab(name, error);
+  if (!desc) return nullptr;
+  if (!desc->validated) {
     // Build it once without running it, so a bad template fails the scene that names it.
-    spec->validated = true;
-    SceneBuilder dry(runtime_, spec->file, true);
+    desc->validated = true;
+    SceneBuilder dry(runtime_, desc->file, true);
     std::vector<std::unique_ptr<GameObject>> scratch;
-    if (auto e = dry.build({spec->root.get()}, scratch)) {
-      spec->validated = false;
+    if (auto e = dry.build({desc->root.get()}, scratch)) {
+      desc->validated = false;
       error = *e;
       return nullptr;
     }
   }
-  return spec;
+  return desc;
 }
 
-GameObject* SceneBuilder::buildObject(const ObjectSpec& spec, GameObject* parent,
+GameObject* SceneBuilder::buildObject(const ObjectDesc& desc, GameObject* parent,
                                       const std::string& file, GameObject* scopeRoot,
                                       bool prefabRoot,
                                       std::vector<std::unique_ptr<GameObject>>& all) {
   if (error_) return nullptr;
-  if (spec.prefab) {
+  if (desc.prefab) {
     // The prefab's own tree, with its own file and references relative to its root; then what
     // the instance overrides, and extra children in the instance's scope.
     GameObject* obj =
-        buildObject(*spec.prefab->root, parent, spec.prefab->file, nullptr, true, all);
+        buildObject(*desc.prefab->root, parent, desc.prefab->file, nullptr, true, all);
     if (!obj) return nullptr;
-    if (spec.hasName) obj->name_ = spec.name;
-    if (spec.hasTag) obj->tag_ = spec.tag;
-    if (spec.hasActive) obj->active_ = spec.active;
-    if (spec.hasTransform) obj->transform_ = spec.transform;
-    for (const auto& child : spec.children)
+    if (desc.hasName) obj->name_ = desc.name;
+    if (desc.hasTag) obj->tag_ = desc.tag;
+    if (desc.hasActive) obj->active_ = desc.active;
+    if (desc.hasTransform) obj->transform_ = desc.transform;
+    for (const auto& child : desc.children)
       if (!buildObject(*child, obj, file, scopeRoot, false, all)) return nullptr;
     return obj;
   }
-  auto owned = std::make_unique<GameObject>(runtime_, spec.name);
+  auto owned = std::make_unique<GameObject>(runtime_, desc.name);
   GameObject* obj = owned.get();
   all.push_back(std::move(owned));
-  obj->tag_ = spec.tag;
-  obj->active_ = spec.active;
-  obj->transform_ = spec.transform;
+  obj->tag_ = desc.tag;
+  obj->active_ = desc.active;
+  obj->transform_ = desc.transform;
   obj->parent_ = parent;
   if (parent) parent->children_.push_back(obj);
   GameObject* scope = prefabRoot ? obj : scopeRoot;
-  for (const auto& cs : spec.components) {
+  for (const auto& cs : desc.components) {
     Component& c = runtime_.attach(*obj, *cs.type, cs.type->create());
     for (auto& [fname, value] : cs.fields.items()) {
       curFile_ = file;
@@ -73,7 +73,7 @@ GameObject* SceneBuilder::buildObject(const ObjectSpec& spec, GameObject* parent
       }
     }
   }
-  for (const auto& child : spec.children)
+  for (const auto& child : desc.children)
     if (!buildObject(*child, obj, file, scope, false, all)) return nullptr;
   return obj;
 }
@@ -91,10 +91,10 @@ GameObject* SceneBuilder::resolvePath(const std::string& path, GameObject* scope
   return nullptr;
 }
 
-std::optional<std::string> SceneBuilder::build(const std::vector<const ObjectSpec*>& roots,
+std::optional<std::string> SceneBuilder::build(const std::vector<const ObjectDesc*>& roots,
                                                std::vector<std::unique_ptr<GameObject>>& out) {
   std::vector<std::unique_ptr<GameObject>> all;
-  for (const ObjectSpec* r : roots) {
+  for (const ObjectDesc* r : roots) {
     GameObject* obj = buildObject(*r, nullptr, file_, nullptr, prefabFile_, all);
     if (!obj) break;
     fileRoots_.push_back(obj);

@@ -7,7 +7,7 @@
 
 #include "platform/engine/build_context.hpp"
 #include "platform/engine/game_object.hpp"
-#include "platform/engine/scene_spec.hpp"
+#include "platform/engine/scene_desc.hpp"
 
 namespace qb {
 
@@ -24,11 +24,11 @@ class SceneBuilder final : public BuildContext {
   // Builds the roots of a file (`out` receives every object built, roots first in order). On
   // error returns a message naming the file, the object and
   // the field; `out` is then left empty.
-  std::optional<std::string> build(const std::vector<const ObjectSpec*>& roots,
+  std::optional<std::string> build(const std::vector<const ObjectDesc*>& roots,
                                    std::vector<std::unique_ptr<GameObject>>& out);
 
   void deferReference(std::string path, Resolve resolve) override;
-  const PrefabSpec* prefab(std::string_view name, std::string& error) override;
+  const PrefabDesc* prefab(std::string_view name, std::string& error) override;
 
  private:
   struct Pending {
@@ -40,7 +40,7 @@ class SceneBuilder final : public BuildContext {
     GameObject* scopeRoot;  // prefab instance root, or null for the file's roots
   };
 
-  GameObject* buildObject(const ObjectSpec& spec, GameObject* parent, const std::string& file,
+  GameObject* buildObject(const ObjectDesc& desc, GameObject* parent, const std::string& file,
                           GameObject* scopeRoot, bool prefabRoot,
                           std::vector<std::unique_ptr<GameObject>>& all);
   GameObject* resolvePath(const std::string& path, GameObject* scopeRoot) const;

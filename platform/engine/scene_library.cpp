@@ -75,7 +75,7 @@ bool SceneLibrary::hasScene(std::string_view name, std::string& error) {
   return sceneFiles_.find(name) != sceneFiles_.end();
 }
 
-const SceneSpec* SceneLibrary::scene(std::string_view name, std::string& error) {
+const SceneDesc* SceneLibrary::scene(std::string_view name, std::string& error) {
   if (auto it = scenes_.find(name); it != scenes_.end()) return it->second.get();
   if (!loadIndex(error)) return nullptr;
   auto fit = sceneFiles_.find(name);
@@ -97,18 +97,18 @@ const SceneSpec* SceneLibrary::scene(std::string_view name, std::string& error) 
       error = where + ": unknown key '" + k + "'";
       return nullptr;
     }
-  auto spec = std::make_unique<SceneSpec>();
-  spec->name = std::string(name);
-  spec->file = where;
+  auto desc = std::make_unique<SceneDesc>();
+  desc->name = std::string(name);
+  desc->file = where;
   for (auto& o : j["objects"]) {
-    auto obj = parseObjectSpec(o, where, "", registry_, this, error);
+    auto obj = parseObjectDesc(o, where, "", registry_, this, error);
     if (!obj) return nullptr;
-    spec->roots.push_back(std::move(obj));
+    desc->roots.push_back(std::move(obj));
   }
-  return (scenes_[std::string(name)] = std::move(spec)).get();
+  return (scenes_[std::string(name)] = std::move(desc)).get();
 }
 
-const PrefabSpec* SceneLibrary::prefab(std::string_view name, std::string& error) {
+const PrefabDesc* SceneLibrary::prefab(std::string_view name, std::string& error) {
   if (auto it = prefabs_.find(name); it != prefabs_.end()) {
     if (!it->second) error = "prefab '" + std::string(name) + "' refers to itself";
     return it->second.get();
@@ -124,22 +124,22 @@ const PrefabSpec* SceneLibrary::prefab(std::string_view name, std::string& error
     return nullptr;
   }
   prefabs_[std::string(name)] = nullptr;  // guards against a prefab that contains itself
-  auto spec = std::make_unique<PrefabSpec>();
-  spec->name = std::string(name);
-  spec->file = file.string();
-  spec->root = parseObjectSpec(j, spec->file, "", registry_, this, error);
-  if (!spec->root) {
+  auto desc = std::make_unique<PrefabDesc>();
+  desc->name = std::string(name);
+  desc->file = file.string();
+  desc->root = parseObjectDesc(j, desc->file, "", registry_, this, error);
+  if (!desc->root) {
     prefabs_.erase(std::string(name));
     return nullptr;
   }
-  return (prefabs_[std::string(name)] = std::move(spec)).get();
+  return (prefabs_[std::string(name)] = std::move(desc)).get();
 }
 
-std::unique_ptr<ObjectSpec> parseObjectSpec(const nlohmann::json& j, const std::string& where,
+std::unique_ptr<ObjectDesc> parseObjectDesc(const nlohmann::json& j, const std::string& where,
                                             const std::string& parentPath,
                                             const ComponentRegistry& registry,
                                             SceneLibrary* prefabs, std::string& error) {
-  auto spec = std::make_unique<ObjectSpec>();
+  auto desc = std::make_unique<ObjectDesc>();
   std::string path = parentPath;
   auto fail = [&](const std::string& field, const std::string& what) {
     error = where + ": object '" + (path.empty() ? "?" : path) + "'" +
@@ -149,46 +149,46 @@ std::unique_ptr<ObjectSpec> parseObjectSpec(const nlohmann::json& j, const std::
   if (!j.is_object()) return fail("", "expected an object description");
   if (j.contains("name")) {
     if (!j["name"].is_string()) return fail("name", "expected a string");
-    spec->name = j["name"].get<std::string>();
-    spec->hasName = true;
+    desc->name = j["name"].get<std::string>();
+    desc->hasName = true;
   }
-  path = parentPath.empty() ? spec->name : parentPath + "/" + spec->name;
+  path = parentPath.empty() ? desc->name : parentPath + "/" + desc->name;
   if (j.contains("prefab")) {
     if (!j["prefab"].is_string()) return fail("prefab", "expected a prefab name");
     if (!prefabs) return fail("prefab", "prefabs are not available here");
     std::string perr;
-    spec->prefab = prefabs->prefab(j["prefab"].get<std::string>(), perr);
-    if (!spec->prefab) return fail("prefab", perr);
-    if (!spec->hasName) {
-      spec->name = spec->prefab->root->name;
-      path = parentPath.empty() ? spec->name : parentPath + "/" + spec->name;
+    desc->prefab = prefabs->prefab(j["prefab"].get<std::string>(), perr);
+    if (!desc->prefab) return fail("prefab", perr);
+    if (!desc->hasName) {
+      desc->name = desc->prefab->root->name;
+      path = parentPath.empty() ? desc->name : parentPath + "/" + desc->name;
     }
-  } else if (!spec->hasName) {
+  } else if (!desc->hasName) {
     return fail("name", "missing");
   }
   for (auto& [key, v] : j.items()) {
     if (key == "name" || key == "prefab") continue;
     if (key == "tag") {
       if (!v.is_string()) return fail(key, "expected a string");
-      spec->tag = v.get<std::string>();
-      spec->hasTag = true;
+      desc->tag = v.get<std::string>();
+      desc->hasTag = true;
     } else if (key == "active") {
       if (!v.is_boolean()) return fail(key, "expected true or false");
-      spec->active = v.get<bool>();
-      spec->hasActive = true;
+      desc->active = v.get<bool>();
+      desc->hasActive = true;
     } else if (key == "position") {
-      if (auto e = readVec(v, spec->transform.position)) return fail(key, *e);
-      spec->hasTransform = true;
+      if (auto e = readVec(v, desc->transform.position)) return fail(key, *e);
+      desc->hasTransform = true;
     } else if (key == "rotation") {
       Vec3 euler;
       if (auto e = readVec(v, euler)) return fail(key, *e + " (Euler angles in degrees)");
-      spec->transform.rotation = Quat::fromEulerDegrees(euler);
-      spec->hasTransform = true;
+      desc->transform.rotation = Quat::fromEulerDegrees(euler);
+      desc->hasTransform = true;
     } else if (key == "scale") {
-      if (auto e = readVec(v, spec->transform.scale)) return fail(key, *e);
-      spec->hasTransform = true;
+      if (auto e = readVec(v, desc->transform.scale)) return fail(key, *e);
+      desc->hasTransform = true;
     } else if (key == "components") {
-      if (spec->prefab) return fail(key, "a prefab instance takes its components from the prefab");
+      if (desc->prefab) return fail(key, "a prefab instance takes its components from the prefab");
       if (!v.is_array()) return fail(key, "expected an array");
       for (auto& c : v) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
@@ -196,7 +196,7 @@ std::unique_ptr<ObjectSpec> parseObjectSpec(const nlohmann::json& j, const std::
         std::string typeName = c["type"].get<std::string>();
         const ComponentType* type = registry.find(typeName);
         if (!type) return fail(key, "unknown component type '" + typeName + "'");
-        ComponentSpec cs;
+        ComponentDesc cs;
         cs.type = type;
         for (auto& [fk, fv] : c.items()) {
           if (fk == "type") continue;
@@ -204,20 +204,20 @@ std::unique_ptr<ObjectSpec> parseObjectSpec(const nlohmann::json& j, const std::
             return fail(typeName + "." + fk, "unknown field of " + typeName);
           cs.fields[fk] = fv;
         }
-        spec->components.push_back(std::move(cs));
+        desc->components.push_back(std::move(cs));
       }
     } else if (key == "children") {
       if (!v.is_array()) return fail(key, "expected an array");
       for (auto& c : v) {
-        auto child = parseObjectSpec(c, where, path, registry, prefabs, error);
+        auto child = parseObjectDesc(c, where, path, registry, prefabs, error);
         if (!child) return nullptr;
-        spec->children.push_back(std::move(child));
+        desc->children.push_back(std::move(child));
       }
     } else {
       return fail(key, "unknown key");
     }
   }
-  return spec;
+  return desc;
 }
 
 }  // namespace qb

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/engine/prefab.hpp"
-#include "platform/engine/scene_spec.hpp"
+#include "platform/engine/scene_desc.hpp"
 
 namespace qb {
 
@@ -26,8 +26,8 @@ class SceneLibrary {
   // The scene the game starts in.
   std::optional<std::string> firstScene(std::string& error);
   bool hasScene(std::string_view name, std::string& error);
-  const SceneSpec* scene(std::string_view name, std::string& error);
-  const PrefabSpec* prefab(std::string_view name, std::string& error);
+  const SceneDesc* scene(std::string_view name, std::string& error);
+  const PrefabDesc* prefab(std::string_view name, std::string& error);
 
  private:
   bool loadIndex(std::string& error);
@@ -37,12 +37,12 @@ class SceneLibrary {
   bool indexLoaded_ = false;
   std::string first_;
   std::map<std::string, std::string, std::less<>> sceneFiles_;
-  std::map<std::string, std::unique_ptr<SceneSpec>, std::less<>> scenes_;
-  std::map<std::string, std::unique_ptr<PrefabSpec>, std::less<>> prefabs_;
+  std::map<std::string, std::unique_ptr<SceneDesc>, std::less<>> scenes_;
+  std::map<std::string, std::unique_ptr<PrefabDesc>, std::less<>> prefabs_;
 };
 
 // Parses one object description (exposed for tests and tools). `where` names the file.
-std::unique_ptr<ObjectSpec> parseObjectSpec(const nlohmann::json& j, const std::string& where,
+std::unique_ptr<ObjectDesc> parseObjectDesc(const nlohmann::json& j, const std::string& where,
                                             const std::string& parentPath,
                                             const ComponentRegistry& registry,
                                             SceneLibrary* prefabs, std::string& error);

@@ -13,7 +13,7 @@
 #include "drive/car_spawner.hpp"
 #include "platform/engine/display.hpp"
 #include "platform/engine/input.hpp"
-#include "platform/engine/scene_spec.hpp"
+#include "platform/engine/scene_desc.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 
@@ -56,7 +56,7 @@ TEST(Arenas, EveryCatalogueCarSpawnsWithItsNameAndHandling) {
       Arena arena(scene, static_cast<int>(i));
       GameObject* car = arena.player();
       ASSERT_NE(car, nullptr);
-      EXPECT_EQ(car->name(), spawner->cars[i].spec->root->name);
+      EXPECT_EQ(car->name(), spawner->cars[i].desc->root->name);
       EXPECT_NE(car->getComponent<CarDrifting>(), nullptr);
       auto* controller = car->getComponent<CarController>();
       ASSERT_NE(controller, nullptr);

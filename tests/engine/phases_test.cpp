@@ -101,7 +101,7 @@ TEST(Objects, InstantiateCopiesATemplateAtAPositionAndRotation) {
   Host h(fixtures("engine"));
   ASSERT_EQ(h.runtime.loadSceneNow("A"), std::nullopt);
   std::string error;
-  const PrefabSpec* crate = h.runtime.scenes().prefab("Crate", error);
+  const PrefabDesc* crate = h.runtime.scenes().prefab("Crate", error);
   ASSERT_NE(crate, nullptr) << error;
   h.frames(1);
   h.trace.clear();

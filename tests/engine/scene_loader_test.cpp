@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/scene_desc.hpp"
 #include "platform/engine/scene_library.hpp"
-#include "platform/engine/scene_spec.hpp"
 #include "platform/ui/widgets.hpp"
 #include "tests/engine/probe.hpp"
 
@@ -62,7 +62,7 @@ TEST(SceneLoader, ButtonsBindToOperationsWithAnArgument) {
   Host h;
   registerWidgets(h.runtime.registry());
   std::string error;
-  auto spec = parseObjectSpec(nlohmann::json::parse(R"({
+  auto desc = parseObjectDesc(nlohmann::json::parse(R"({
       "name": "Panel",
       "components": [
         {"type": "Probe", "id": "panel"},
@@ -72,8 +72,8 @@ TEST(SceneLoader, ButtonsBindToOperationsWithAnArgument) {
                                         "arg": "Türkçe"}]}
       ]})"),
                               "inline.json", "", h.runtime.registry(), nullptr, error);
-  ASSERT_NE(spec, nullptr) << error;
-  PrefabSpec prefab{"Panel", "inline.json", std::move(spec)};
+  ASSERT_NE(desc, nullptr) << error;
+  PrefabDesc prefab{"Panel", "inline.json", std::move(desc)};
   GameObject* panel = h.runtime.instantiate(prefab, {}, Quat{});
   ASSERT_NE(panel, nullptr) << h.runtime.log().lines().back();
   panel->getComponent<Button>()->click();

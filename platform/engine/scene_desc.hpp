@@ -10,32 +10,32 @@
 namespace qb {
 
 struct ComponentType;
-struct PrefabSpec;
+struct PrefabDesc;
 
 // A component as a scene file describes it: its type and the field values still as JSON.
-struct ComponentSpec {
+struct ComponentDesc {
   const ComponentType* type = nullptr;
   nlohmann::json fields = nlohmann::json::object();
 };
 
 // An object as a scene or prefab file describes it.
-struct ObjectSpec {
+struct ObjectDesc {
   std::string name;
   std::string tag = "Untagged";
   bool active = true;
   Transform transform;
-  std::vector<ComponentSpec> components;
-  std::vector<std::unique_ptr<ObjectSpec>> children;
+  std::vector<ComponentDesc> components;
+  std::vector<std::unique_ptr<ObjectDesc>> children;
   // When set, the object is an instance of this prefab: its tree, with the name, tag, active
   // flag and transform given here.
-  const PrefabSpec* prefab = nullptr;
+  const PrefabDesc* prefab = nullptr;
   bool hasName = false, hasTag = false, hasActive = false, hasTransform = false;
 };
 
-struct SceneSpec {
+struct SceneDesc {
   std::string name;
   std::string file;
-  std::vector<std::unique_ptr<ObjectSpec>> roots;
+  std::vector<std::unique_ptr<ObjectDesc>> roots;
 };
 
 }  // namespace qb

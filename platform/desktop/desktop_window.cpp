@@ -201,6 +201,7 @@ int DesktopWindow::run(GameSession& session) {
   AudioDevice audio(runtime.log(), s.options.assetsDir);
   InputMapper input(runtime.log());
   SmokeParticles smoke;
+  SmokeParticles flames(exhaustFlameParams());
   SkidMarks skids;
   CameraDirector cameras;
   ViewTarget view;
@@ -263,6 +264,7 @@ int DesktopWindow::run(GameSession& session) {
     if (runtime.quitRequested()) break;
 
     feedWheelEffects(runtime, smoke, skids, runtime.deltaTime());
+    feedExhaustFlames(runtime, flames, runtime.unscaledDeltaTime());
     const DirectedView directed = cameras.update(runtime, runtime.unscaledDeltaTime(), dragDegrees);
     audio.update(runtime);
 
@@ -274,7 +276,8 @@ int DesktopWindow::run(GameSession& session) {
     }
     view.bind(size, s.display.antiAliasing());
     renderer.render(runtime, directed, size.width, size.height,
-                    {s.display.shadowCascades(), s.display.shadowDistance()}, skids, smoke);
+                    {s.display.shadowCascades(), s.display.shadowDistance()}, skids, smoke,
+                    &flames);
     view.present(winW, winH);
 
     glViewport(0, 0, winW, winH);

@@ -49,32 +49,11 @@ EffectsRenderer::~EffectsRenderer() {
   glDeleteVertexArrays(1, &smokeVao_);
 }
 
-void EffectsRenderer::draw(const Mat4& viewProj, float pointScale, const SkidMarks& skids,
-                           const SmokeParticles& smoke, Vec3 eye) {
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-
-  if (colors_.valid() && !skids.segments().empty()) {
-    scratch_.clear();
-    for (const auto& s : skids.segments()) {
-      const Color c{0.05f, 0.05f, 0.05f, s.alpha};
-      for (Vec3 p : {s.a0, s.a1, s.b1, s.a0, s.b1, s.b0}) push(scratch_, p, c);
-    }
-    colors_.use();
-    glUniformMatrix4fv(colors_.uniform("u_viewProj"), 1, GL_FALSE, viewProj.data());
-    glBindBuffer(GL_ARRAY_BUFFER, skidVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
-                 scratch_.data(), GL_STREAM_DRAW);
-    glBindVertexArray(skidVao_);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1, -1);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size() / 7));
-    glDisable(GL_POLYGON_OFFSET_FILL);
-  }
-
+void EffectsRenderer::drawPuffs(const SmokeParticles& smoke, const Mat4& viewProj, float pointScale,
+                                Vec3 eye) {
   const auto& puffs = smoke.puffs();
-  if (particles_.valid() && !puffs.empty()) {
+  if (!particles_.valid() || puffs.empty()) return;
+  {
     // Far puffs first so the near ones blend over them.
     std::vector<std::size_t> order(puffs.size());
     std::iota(order.begin(), order.end(), 0);
@@ -100,6 +79,39 @@ void EffectsRenderer::draw(const Mat4& viewProj, float pointScale, const SkidMar
     glEnable(GL_PROGRAM_POINT_SIZE);
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(puffs.size()));
     glDisable(GL_PROGRAM_POINT_SIZE);
+  }
+}
+
+void EffectsRenderer::draw(const Mat4& viewProj, float pointScale, const SkidMarks& skids,
+                           const SmokeParticles& smoke, const SmokeParticles* flames, Vec3 eye) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+
+  if (colors_.valid() && !skids.segments().empty()) {
+    scratch_.clear();
+    for (const auto& s : skids.segments()) {
+      const Color c{0.05f, 0.05f, 0.05f, s.alpha};
+      for (Vec3 p : {s.a0, s.a1, s.b1, s.a0, s.b1, s.b0}) push(scratch_, p, c);
+    }
+    colors_.use();
+    glUniformMatrix4fv(colors_.uniform("u_viewProj"), 1, GL_FALSE, viewProj.data());
+    glBindBuffer(GL_ARRAY_BUFFER, skidVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)),
+                 scratch_.data(), GL_STREAM_DRAW);
+    glBindVertexArray(skidVao_);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -1);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scratch_.size() / 7));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  drawPuffs(smoke, viewProj, pointScale, eye);
+  if (flames) {
+    // Flames add light rather than cover what is behind them.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    drawPuffs(*flames, viewProj, pointScale, eye);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   }
 
   glBindVertexArray(0);

@@ -1,6 +1,7 @@
 #pragma once
 
-// Draws the transparent effects of the 3D view: skid marks on the ground, then smoke puffs.
+// Draws the transparent effects of the 3D view: skid marks on the ground, then smoke puffs and
+// exhaust flames.
 
 #include <vector>
 
@@ -22,10 +23,13 @@ class EffectsRenderer {
   EffectsRenderer& operator=(const EffectsRenderer&) = delete;
 
   // `pointScale`: viewport height in pixels times the projection's y scale, halved.
+  // `flames` (exhaust flames of a preview), when given, are drawn glowing over the smoke.
   void draw(const Mat4& viewProj, float pointScale, const SkidMarks& skids,
-            const SmokeParticles& smoke, Vec3 eye);
+            const SmokeParticles& smoke, const SmokeParticles* flames, Vec3 eye);
 
  private:
+  void drawPuffs(const SmokeParticles& smoke, const Mat4& viewProj, float pointScale, Vec3 eye);
+
   ShaderProgram particles_, colors_;
   GLuint skidVao_ = 0, skidVbo_ = 0, smokeVao_ = 0, smokeVbo_ = 0;
   std::vector<float> scratch_;

@@ -34,7 +34,7 @@ void SceneRenderer::collect(GameObject& obj, const Mat4& parent) {
 
 void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, int height,
                            const ShadowSettings& shadowSettings, const SkidMarks& skids,
-                           const SmokeParticles& smoke) {
+                           const SmokeParticles& smoke, const SmokeParticles* flames) {
   items_.clear();
   for (GameObject* root : runtime.roots()) collect(*root, Mat4::identity());
 
@@ -139,7 +139,7 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   glBindVertexArray(0);
 
   const float pointScale = 0.5f * static_cast<float>(height) * proj.at(1, 1);
-  effects_.draw(viewProj, pointScale, skids, smoke, dv.view.eye);
+  effects_.draw(viewProj, pointScale, skids, smoke, flames, dv.view.eye);
 }
 
 }  // namespace qb

@@ -32,7 +32,8 @@ class SceneRenderer {
 
   // Draws into the bound framebuffer of `width` x `height` pixels.
   void render(Runtime& runtime, const DirectedView& view, int width, int height,
-              const ShadowSettings& shadows, const SkidMarks& skids, const SmokeParticles& smoke);
+              const ShadowSettings& shadows, const SkidMarks& skids, const SmokeParticles& smoke,
+              const SmokeParticles* flames = nullptr);
 
  private:
   struct Item {

@@ -36,4 +36,34 @@ void feedWheelEffects(Runtime& runtime, SmokeParticles& smoke, SkidMarks& skids,
   });
 }
 
+SmokeParams exhaustFlameParams() {
+  SmokeParams p;
+  p.puffsPerSecond = 90;
+  p.life = 0.22f;
+  p.startSize = 0.28f;
+  p.endSize = 0.06f;
+  p.rise = 0.2f;
+  p.drag = 3;
+  p.startAlpha = 0.95f;
+  p.maxPuffs = 400;
+  return p;
+}
+
+void feedExhaustFlames(Runtime& runtime, SmokeParticles& flames, float dt) {
+  flames.update(dt);
+  runtime.forEachComponent([&](Component& c) {
+    auto* car = dynamic_cast<CarController*>(&c);
+    if (!car || !car->live() || !car->physics() || !car->exhaustFlamePreview()) return;
+    const CarPhysics& body = *car->physics();
+    const float tail = body.params().chassisHalfExtents.z + 0.1f;
+    const Vec3 out = body.forward() * -6.0f;
+    for (int side : {-1, 1}) {
+      const Vec3 pipe = body.position() + body.forward() * -tail + body.up() * 0.35f +
+                        body.right() * (0.45f * static_cast<float>(side));
+      flames.emit(1000 + body.id() * 2 + (side > 0), pipe, out, Color{1.0f, 0.55f, 0.12f, 1}, 1,
+                  dt);
+    }
+  });
+}
+
 }  // namespace qb

@@ -94,6 +94,30 @@ TEST(SceneViews, ADriftLeavesSmokeInTheCarsColourAndSkidMarks) {
   for (const auto& s : game.skids.segments()) EXPECT_NEAR(s.a0.y, 0.02f, 0.15f);  // on the floor
 }
 
+TEST(SceneViews, GaragePreviewsSmokeTheHeldCarAndShowFlamesBehindIt) {
+  Game game("DriftArena", false);
+  game.frames(10);
+  game.car().setWheelSmokePreview(true);
+  game.car().setExhaustFlamePreview(true);
+  SmokeParticles flames(exhaustFlameParams());
+  for (int i = 0; i < 45; ++i) {
+    game.frames(1);
+    feedExhaustFlames(game.runtime(), flames, kFrame);
+  }
+  EXPECT_LT(game.car().speedKmh(), 1) << "held in place";
+  EXPECT_FALSE(game.smoke.puffs().empty()) << "its wheels spin and smoke";
+  ASSERT_FALSE(flames.puffs().empty());
+  const CarPhysics& body = *game.car().physics();
+  for (const auto& f : flames.puffs()) {
+    const Vec3 d = f.position - body.position();
+    EXPECT_LT(d.x * body.forward().x + d.z * body.forward().z, -1.5f) << "behind the car";
+  }
+
+  game.car().setExhaustFlamePreview(false);
+  for (int i = 0; i < 15; ++i) feedExhaustFlames(game.runtime(), flames, kFrame);
+  EXPECT_TRUE(flames.puffs().empty()) << "they die out at once";
+}
+
 TEST(SceneViews, AParkedCarLeavesNoMarks) {
   Game game("DriftArena", false);
   game.frames(3 * 30);

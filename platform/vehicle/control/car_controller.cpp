@@ -64,8 +64,9 @@ void CarController::onEnable() { attach(); }
 void CarController::onDisable() { detach(); }
 
 void CarController::onStart() {
+  // The run's autopilot takes the player car of a driving scene, not a car on show.
   const AutopilotMode mode = vehicleSettings(runtime()).startAutopilot;
-  if (mode != AutopilotMode::Off) engageAutopilot(*this, mode);
+  if (mode != AutopilotMode::Off && object().tag() == "Player") engageAutopilot(*this, mode);
 }
 void CarController::onDestroy() { detach(); }
 

@@ -256,74 +256,50 @@ void WidgetDrawer::handlePointer(PointerState pointer) {
   }
 }
 
+namespace {
+
+// Queues `fn` on `w` for the start of the next frame when `w` is a T; false otherwise. The
+// widget may be gone by then, so the call goes through a weak reference.
+template <class T, class... Args>
+bool queueOn(std::vector<std::function<void()>>& actions, Component& w, void (T::*fn)(Args...),
+             std::decay_t<Args>... args) {
+  auto* target = dynamic_cast<T*>(&w);
+  if (!target) return false;
+  actions.push_back([ref = ComponentRef<T>(target), fn, args...] {
+    if (ref) (ref.get()->*fn)(args...);
+  });
+  return true;
+}
+
+}  // namespace
+
 void WidgetDrawer::pressed(Component& w, const PixelRect& r, Vec2 at) {
-  if (auto* pedal = dynamic_cast<PedalControl*>(&w)) {
-    ComponentRef<PedalControl> ref(pedal);
-    actions_.push_back([ref] {
-      if (ref) ref->press();
-    });
-  } else if (auto* steer = dynamic_cast<SteerButton*>(&w)) {
-    ComponentRef<SteerButton> ref(steer);
-    actions_.push_back([ref] {
-      if (ref) ref->press();
-    });
-  } else {
-    dragged(w, r, at);
+  if (queueOn(actions_, w, &PedalControl::press) || queueOn(actions_, w, &SteerButton::press)) {
+    return;
   }
+  dragged(w, r, at);
 }
 
 void WidgetDrawer::dragged(Component& w, const PixelRect& r, Vec2 at) {
-  if (auto* wheel = dynamic_cast<SteeringWheelControl*>(&w)) {
+  if (dynamic_cast<SteeringWheelControl*>(&w)) {
     const float angle =
         std::clamp((at.x - (r.x + r.w * 0.5f)) / std::max(r.w * 0.5f, 1.f), -1.f, 1.f);
-    ComponentRef<SteeringWheelControl> ref(wheel);
-    actions_.push_back([ref, angle] {
-      if (ref) ref->hold(angle);
-    });
+    queueOn(actions_, w, &SteeringWheelControl::hold, angle);
   } else if (auto* slider = dynamic_cast<Slider*>(&w)) {
     const float t = std::clamp((at.x - r.x) / std::max(r.w, 1.f), 0.f, 1.f);
-    const float v = slider->minValue + t * (slider->maxValue - slider->minValue);
-    ComponentRef<Slider> ref(slider);
-    actions_.push_back([ref, v] {
-      if (ref) ref->setValue(v);
-    });
+    queueOn(actions_, w, &Slider::setValue,
+            slider->minValue + t * (slider->maxValue - slider->minValue));
   }
 }
 
 void WidgetDrawer::released(Component& w, bool inside) {
-  if (auto* pedal = dynamic_cast<PedalControl*>(&w)) {
-    ComponentRef<PedalControl> ref(pedal);
-    actions_.push_back([ref] {
-      if (ref) ref->release();
-    });
-  } else if (auto* steer = dynamic_cast<SteerButton*>(&w)) {
-    ComponentRef<SteerButton> ref(steer);
-    actions_.push_back([ref] {
-      if (ref) ref->release();
-    });
-  } else if (auto* wheel = dynamic_cast<SteeringWheelControl*>(&w)) {
-    ComponentRef<SteeringWheelControl> ref(wheel);
-    actions_.push_back([ref] {
-      if (ref) ref->letGo();
-    });
-  } else if (!inside) {
-    return;  // a click counts only when released over the widget it began on
-  } else if (auto* button = dynamic_cast<Button*>(&w)) {
-    ComponentRef<Button> ref(button);
-    actions_.push_back([ref] {
-      if (ref) ref->click();
-    });
-  } else if (auto* toggle = dynamic_cast<Toggle*>(&w)) {
-    ComponentRef<Toggle> ref(toggle);
-    actions_.push_back([ref] {
-      if (ref) ref->click();
-    });
-  } else if (auto* lever = dynamic_cast<GearLever*>(&w)) {
-    ComponentRef<GearLever> ref(lever);
-    actions_.push_back([ref] {
-      if (ref) ref->toggle();
-    });
+  if (queueOn(actions_, w, &PedalControl::release) || queueOn(actions_, w, &SteerButton::release) ||
+      queueOn(actions_, w, &SteeringWheelControl::letGo)) {
+    return;
   }
+  if (!inside) return;  // a click counts only when released over the widget it began on
+  queueOn(actions_, w, &Button::click) || queueOn(actions_, w, &Toggle::click) ||
+      queueOn(actions_, w, &GearLever::toggle);
 }
 
 void WidgetDrawer::runPendingActions() {

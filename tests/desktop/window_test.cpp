@@ -1,6 +1,7 @@
 // The game in a real window (under Xvfb when a display is set): a drift arena driven by the
 // autopilot is drawn with its HUD, and missing files show placeholders and name themselves.
 
+#include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -17,6 +18,7 @@
 #include "platform/desktop/widget_layout.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/ui/widgets.hpp"
+#include "platform/vehicle/control/car_controller.hpp"
 
 namespace qb {
 namespace {
@@ -133,6 +135,64 @@ TEST_F(DesktopWindowTest, DriftArenaWithTheAutopilotShowsTheArenaAndTheCountdown
   EXPECT_GT(inked, area / 50) << "no text in " << countdownRect->x << "," << countdownRect->y;
   EXPECT_LT(inked, area / 2) << "a filled box, not text";
   EXPECT_FALSE(logHas("cannot be read")) << ::testing::PrintToString(log);
+}
+
+// The mouse on the on-screen controls: holding the throttle pedal drives the car, a click on the
+// pause button pauses the game.
+TEST_F(DesktopWindowTest, MouseDrivesWithThePedalAndPausesWithTheButton) {
+  config.scenesDir = QB_SOURCE_SCENES_DIR;
+  config.scene = "DriftArena";
+  options.screenshotAfter = 3;
+  float speedWhileHeld = 0;
+  bool paused = false;
+  const float w = static_cast<float>(options.width), h = static_cast<float>(options.height);
+  auto button = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&e);
+  };
+  auto pointAt = [&](Runtime& runtime, const char* path) {
+    GameObject* o = runtime.find(path);
+    if (!o) return false;
+    const std::optional<PixelRect> rect = windowRectOf(*o, w, h);
+    if (!rect) return false;
+    const PixelRect r = *rect;
+    SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), static_cast<int>(r.x + r.w / 2),
+                          static_cast<int>(r.y + r.h / 2));
+    return true;
+  };
+  int step = 0;
+  options.beforeFrame = [&](Runtime& runtime, double t) {
+    if (step == 0 && t > 0.3 && pointAt(runtime, "DriftHud/VDXCanvas/Controls/Throttle")) {
+      ++step;
+    } else if (step == 1 && t > 0.5) {
+      button(SDL_MOUSEBUTTONDOWN);
+      ++step;
+    } else if (step == 2 && t > 1.8) {
+      if (GameObject* car = runtime.findWithTag("Player"))
+        speedWhileHeld = car->getComponent<CarController>()->speedKmh();
+      button(SDL_MOUSEBUTTONUP);
+      ++step;
+    } else if (step == 3 && t > 2.0 && pointAt(runtime, "DriftHud/HUD/PauseButton")) {
+      ++step;
+    } else if (step == 4 && t > 2.2) {
+      button(SDL_MOUSEBUTTONDOWN);
+      ++step;
+    } else if (step == 5 && t > 2.3) {
+      button(SDL_MOUSEBUTTONUP);
+      ++step;
+    } else if (step == 6 && t > 2.8) {
+      paused = runtime.timeScale() == 0 && runtime.find("PauseCanvas") != nullptr;
+      ++step;
+    }
+  };
+  ASSERT_EQ(runDesktop(config, options), 0);
+  EXPECT_EQ(step, 7);
+  EXPECT_GT(speedWhileHeld, 5) << "the held pedal drives the car";
+  EXPECT_TRUE(paused) << "the pause button pauses";
 }
 
 TEST_F(DesktopWindowTest, MissingFilesAreNamedOnceAndDrawnAsPlaceholders) {

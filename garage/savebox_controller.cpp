@@ -1,5 +1,6 @@
 #include "garage/savebox_controller.hpp"
 
+#include "garage/menu_script.hpp"
 #include "platform/engine/component_registry.hpp"
 #include "state/profile.hpp"
 
@@ -10,6 +11,10 @@ void SaveboxController::onCreate() { createOrMigrateProfile(store(), startingMon
 void registerGarageComponents(ComponentRegistry& r) {
   r.add<SaveboxController>("SaveboxController")
       .field("startingMoney", &SaveboxController::startingMoney);
+  r.add<MenuScript>("MenuScript")
+      .op("DriftMode", &MenuScript::DriftMode)
+      .op("DriftMode2", &MenuScript::DriftMode2)
+      .op("DriftMode3", &MenuScript::DriftMode3);
 }
 
 }  // namespace qb

@@ -4,10 +4,14 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup.sh"
-"$root/tools/build.sh" "$root/build" -DQB_TESTS=OFF -DQB_BENCH=OFF
+"$root/tools/build.sh" "$root/build" -DQB_TESTS=OFF -DQB_BENCH=OFF -DQB_SANITIZE=OFF
 game="$root/build/app/quellborne"
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]] && "$game" --help | grep -q "play in a window"; then
   exec "$game" "$@"
 fi
-echo "play: no display here; running a headless demo (quellborne --headless --help for more)"
-exec "$game" --headless --seconds 10 "$@"
+# The demo drives a throw-away profile, so it never touches the player's save.
+demo="$(mktemp -d)"
+trap 'rm -rf "$demo"' EXIT
+echo "play: no display here; a headless demo instead: 30 s of the drift autopilot in DriftArena"
+echo "      (quellborne --help for more)"
+"$game" --headless --scene DriftArena --autopilot drift --seconds 30 --data-dir "$demo" "$@"

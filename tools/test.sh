@@ -17,11 +17,12 @@ run_tests() {
 }
 
 echo "== build and test"
-"$root/tools/build.sh" "$root/build"
+# Options given in full: an earlier play.sh may have left the build without tests.
+"$root/tools/build.sh" "$root/build" -DQB_TESTS=ON -DQB_BENCH=ON -DQB_SANITIZE=OFF
 run_tests --test-dir "$root/build" --output-on-failure -j"$jobs"
 
 echo "== build and test with sanitizers"
-"$root/tools/build.sh" "$root/build-sanitize" -DQB_SANITIZE=ON -DQB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+"$root/tools/build.sh" "$root/build-sanitize" -DQB_SANITIZE=ON -DQB_TESTS=ON -DQB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_tests --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs"
 echo "== all tests passed"

@@ -119,6 +119,31 @@ TEST(Arenas, SteeringControlsFollowTheSteeringMode) {
   }
 }
 
+TEST(Arenas, SpeedometerShowsSpeedInTheStoredUnitAndTheGear) {
+  for (const char* units : {"KMH", "MPH"}) {
+    SCOPED_TRACE(units);
+    RecordingDisplay display;
+    SessionConfig config;
+    config.scenesDir = QB_SOURCE_SCENES_DIR;
+    config.scene = "DriftArena1";
+    config.logSink = [](std::string_view) {};
+    GameSession session(config, display);
+    session.store().setString("Units", units);
+    ASSERT_FALSE(session.start());
+    session.runtime().input().press(Key::Up);
+    for (int i = 0; i < 60; ++i) session.runtime().step(1.0f / 30);
+    GameObject* speed = session.runtime().find("Speed_Text");
+    ASSERT_NE(speed, nullptr);
+    const std::string text = speed->getComponent<Label>()->text;
+    const float kmh =
+        session.runtime().findWithTag("Player")->getComponent<CarController>()->speedKmh();
+    const bool mph = std::string(units) == "MPH";
+    EXPECT_NEAR(std::stof(text), mph ? kmh * 0.621371f : kmh, 1.0f) << text;
+    EXPECT_NE(text.find(mph ? " mph  " : " km/h  "), std::string::npos) << text;
+    EXPECT_GE(text.back(), '1') << "a forward gear";
+  }
+}
+
 TEST(Arenas, ACarThatDrivesOffTheEdgeIsBroughtBack) {
   struct Case {
     const char* scene;

@@ -11,6 +11,7 @@
 #include "platform/vehicle/control/colliders.hpp"
 #include "platform/vehicle/control/driving_controls.hpp"
 #include "platform/vehicle/control/physics_scene.hpp"
+#include "platform/vehicle/control/speedometer.hpp"
 #include "platform/vehicle/control/steering_ramp.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 #include "platform/vehicle/physics/car_physics.hpp"
@@ -221,6 +222,7 @@ void registerVehicleComponents(ComponentRegistry& r) {
   registerColliderComponents(r);
   registerDrivingControls(r);
   registerAutopilotComponents(r);
+  registerSpeedometer(r);
   r.add<CarController>("CarController")
       .field("preset", &CarController::preset)
       .field("mass", &CarController::mass)

@@ -1,6 +1,5 @@
 #include "app/game_components.hpp"
 
-#include <memory>
 
 #include "drive/drive_components.hpp"
 #include "garage/savebox_controller.hpp"
@@ -26,7 +25,6 @@ void registerGameComponents(ComponentRegistry& registry) {
 
 void provideGameServices(Runtime& runtime, GameOptions options) {
   audioMixer(runtime);
-  runtime.services().provide(std::make_unique<GameOptions>(options));
   if (options.driftAutopilot) vehicleSettings(runtime).startAutopilot = AutopilotMode::Drift;
 }
 

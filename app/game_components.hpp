@@ -5,7 +5,7 @@ namespace qb {
 class ComponentRegistry;
 class Runtime;
 
-// How this run was started, for the components that care (the autopilot of a test drive).
+// How this run was started: what the services are set up with (the autopilot of a test drive).
 struct GameOptions {
   bool driftAutopilot = false;
 };

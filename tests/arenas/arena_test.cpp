@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "app/game_session.hpp"
@@ -27,11 +28,15 @@ struct Arena {
   std::vector<std::string> log;
   GameSession session;
 
-  Arena(const std::string& scene, int selectedCar = 0) : session(config(scene), display) {
-    session.store().setInt("SelectedCar", selectedCar);
+  // `prepare` fills the store before the scene loads.
+  Arena(const std::string& scene, const std::function<void(Store&)>& prepare)
+      : session(config(scene), display) {
+    prepare(session.store());
     const auto error = session.start();
     EXPECT_FALSE(error) << *error;
   }
+  Arena(const std::string& scene, int selectedCar = 0)
+      : Arena(scene, [&](Store& s) { s.setInt("SelectedCar", selectedCar); }) {}
   SessionConfig config(const std::string& scene) {
     SessionConfig c;
     c.scenesDir = QB_SOURCE_SCENES_DIR;
@@ -102,41 +107,28 @@ TEST(Arenas, SteeringControlsFollowTheSteeringMode) {
   } cases[] = {{"Steering Wheel", true, false}, {"Buttons", false, true}, {"Tilt", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.controlType);
-    RecordingDisplay display;
-    SessionConfig config;
-    config.scenesDir = QB_SOURCE_SCENES_DIR;
-    config.scene = "DriftArena";
-    config.logSink = [](std::string_view) {};
-    GameSession session(config, display);
-    session.store().setString("ControlType", c.controlType);
-    ASSERT_FALSE(session.start());
-    session.runtime().step(1.0f / 30);
+    Arena arena("DriftArena", [&](Store& s) { s.setString("ControlType", c.controlType); });
+    Runtime& runtime = arena.runtime();
+    runtime.step(1.0f / 30);
     const std::string controls = "DriftHud/VDXCanvas/Controls/";
-    EXPECT_EQ(session.runtime().find(controls + "SteeringWheel") != nullptr, c.wheel);
-    EXPECT_EQ(session.runtime().find(controls + "Left") != nullptr, c.buttons);
-    EXPECT_EQ(session.runtime().find(controls + "Right") != nullptr, c.buttons);
-    EXPECT_NE(session.runtime().find(controls + "Throttle"), nullptr);
+    EXPECT_EQ(runtime.find(controls + "SteeringWheel") != nullptr, c.wheel);
+    EXPECT_EQ(runtime.find(controls + "Left") != nullptr, c.buttons);
+    EXPECT_EQ(runtime.find(controls + "Right") != nullptr, c.buttons);
+    EXPECT_NE(runtime.find(controls + "Throttle"), nullptr);
   }
 }
 
 TEST(Arenas, SpeedometerShowsSpeedInTheStoredUnitAndTheGear) {
   for (const char* units : {"KMH", "MPH"}) {
     SCOPED_TRACE(units);
-    RecordingDisplay display;
-    SessionConfig config;
-    config.scenesDir = QB_SOURCE_SCENES_DIR;
-    config.scene = "DriftArena1";
-    config.logSink = [](std::string_view) {};
-    GameSession session(config, display);
-    session.store().setString("Units", units);
-    ASSERT_FALSE(session.start());
-    session.runtime().input().press(Key::Up);
-    for (int i = 0; i < 60; ++i) session.runtime().step(1.0f / 30);
-    GameObject* speed = session.runtime().find("Speed_Text");
+    Arena arena("DriftArena1", [&](Store& s) { s.setString("Units", units); });
+    Runtime& runtime = arena.runtime();
+    runtime.input().press(Key::Up);
+    for (int i = 0; i < 60; ++i) runtime.step(1.0f / 30);
+    GameObject* speed = runtime.find("Speed_Text");
     ASSERT_NE(speed, nullptr);
     const std::string text = speed->getComponent<Label>()->text;
-    const float kmh =
-        session.runtime().findWithTag("Player")->getComponent<CarController>()->speedKmh();
+    const float kmh = arena.player()->getComponent<CarController>()->speedKmh();
     const bool mph = std::string(units) == "MPH";
     EXPECT_NEAR(std::stof(text), mph ? kmh * 0.621371f : kmh, 1.0f) << text;
     EXPECT_NE(text.find(mph ? " mph  " : " km/h  "), std::string::npos) << text;

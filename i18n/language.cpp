@@ -17,10 +17,11 @@ Language storedLanguage(const Store& store) {
 }
 
 std::string languageCodeForDevice(std::string_view device) {
-  // Accept "tr", "tr_TR.UTF-8", "de-AT" and the like: only the language part counts.
+  // Accept "tr", "tr_TR.UTF-8", "de-AT", "de:en" (a preference list) and the like: only the
+  // first language part counts.
   std::string lang;
   for (char c : device) {
-    if (c == '_' || c == '-' || c == '.' || c == '@') break;
+    if (c == '_' || c == '-' || c == '.' || c == '@' || c == ':') break;
     lang.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
   if (lang == "tr" || lang == "turkish") return "TR";

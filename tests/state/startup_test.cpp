@@ -78,6 +78,9 @@ TEST(LoadingScene, LanguageComesFromTheStoreOrElseTheDevice) {
       {nullptr, "de", "Laden...", "ALM"},
       {nullptr, "en", "Loading...", "ENG"},
       {nullptr, "fr", "Loading...", "ENG"},
+      {nullptr, "de_DE.UTF-8", "Laden...", "ALM"},  // as the desktop's locale gives it
+      {nullptr, "tr-TR", "Yükleniyor...", "TR"},
+      {nullptr, "de:en", "Laden...", "ALM"},  // a preference list: the first one counts
       {"TR", "de", "Yükleniyor...", "TR"},
       {"ALM", "en", "Laden...", "ALM"},
       {"ENG", "tr", "Loading...", "ENG"},

@@ -52,6 +52,7 @@ void CarController::attach() {
   scene.addCar(physics_->id(), *this);
   synced_ = object().position();
   physics_->holdInPlace(smokePreview_);
+  physics_->setEnabled(controllerEnabled_);
   applyAutopilot();
 }
 

@@ -61,6 +61,26 @@ void CarDrifting::showBadge(const ComponentRef<Label>& badge) {
 }
 
 void CarDrifting::Drifting() {
+  // A run that is over gains nothing more; nor does a frame in which game time stands still (the
+  // game is paused): a paused slide neither gets the frame bonus nor starts new tick series.
+  if (!isGameOver && deltaTime() > 0) score();
+
+  setShown(currentPointText, currentDriftPoint > 0);
+  if (Label* l = currentPointText.get())
+    l->text = "+" + std::to_string(ceilToInt(currentDriftPoint));
+  if (!isGameOver)
+    if (Label* l = totalPointText.get())
+      l->text = points + std::to_string(ceilToInt(totalDriftPoint));
+
+  // The countdown stops at 0.
+  time = std::max(0.0f, time - deltaTime());
+  if (Label* l = timeLeftText.get()) {
+    l->text = timeLeft + std::to_string(roundToEvenInt(time));
+    if (time <= kRedFrom) l->color = Color::red();
+  }
+}
+
+void CarDrifting::score() {
   float c = currentDriftPoint;
   if (c >= kBonusFrom) {
     currentDriftPoint += kBonus;
@@ -87,30 +107,23 @@ void CarDrifting::Drifting() {
     currentDriftPoint = 0;
     showBadge({});
   }
-
-  setShown(currentPointText, currentDriftPoint > 0);
-  if (Label* l = currentPointText.get())
-    l->text = "+" + std::to_string(ceilToInt(currentDriftPoint));
-  if (!isGameOver)
-    if (Label* l = totalPointText.get())
-      l->text = points + std::to_string(ceilToInt(totalDriftPoint));
-
-  time -= deltaTime();
-  if (Label* l = timeLeftText.get()) {
-    l->text = timeLeft + std::to_string(roundToEvenInt(time));
-    if (time <= kRedFrom) l->color = Color::red();
-  }
 }
 
 void CarDrifting::GameOverController() {
-  earnedMoney = ceilToInt(totalDriftPoint * kMoneyPerPoint);
+  // After the end the money stays what was paid.
+  if (!isGameOver) earnedMoney = ceilToInt(totalDriftPoint * kMoneyPerPoint);
   if (time <= 0 && !isGameOver) {
-    if (sliding()) {
-      logFinishedDrift();
-      totalDriftPoint += currentDriftPoint;
-      currentDriftPoint = 0;
-    }
-    // The money of the total before the drift just added, as computed above.
+    // The drift in progress counts, in the score, the money and the high score alike; its ticks
+    // stop with the run.
+    cancelInvoke();
+    logFinishedDrift();
+    totalDriftPoint += currentDriftPoint;
+    currentDriftPoint = 0;
+    showBadge({});
+    setShown(currentPointText, false);
+    if (Label* l = totalPointText.get())
+      l->text = points + std::to_string(ceilToInt(totalDriftPoint));
+    earnedMoney = ceilToInt(totalDriftPoint * kMoneyPerPoint);
     addMoney(store(), earnedMoney);
     log().write("time up: total " + std::to_string(ceilToInt(totalDriftPoint)) + " points, +" +
                 std::to_string(earnedMoney) + " money");

@@ -12,15 +12,16 @@ namespace qb {
 class CarController;
 
 // The drift scorer of the arenas, on the player car: sliding earns points on timed ticks while a
-// countdown runs; a finished drift goes to the run's total; at zero a quarter of the total, rounded
-// up, goes to "Money" and the car leaves the player's hands.
+// countdown runs; a finished drift goes to the run's total; at zero the drift in progress joins
+// the total, a quarter of it, rounded up, goes to "Money" (once; `earnedMoney` stays that amount)
+// and the car leaves the player's hands. Nothing scores while the game is paused or after the end.
 class CarDrifting : public Component {
  public:
   float currentDriftPoint = 0;     // points of the drift in progress
   float totalDriftPoint = 0;       // points of every finished drift of this run
-  int earnedMoney = 0;             // a quarter of the total, rounded up; every frame
+  int earnedMoney = 0;             // a quarter of the total, rounded up; the money paid at the end
   float pointCoefficient = 1.25f;  // points per tick
-  float time = 100;                // seconds left of the run
+  float time = 100;                // seconds left of the run, down to 0
   bool isGameOver = false;
   std::string points = "Points : ";  // prefix of the total label
   std::string timeLeft = "Time: ";   // prefix of the countdown label
@@ -58,6 +59,8 @@ class CarDrifting : public Component {
 
  private:
   bool sliding() const;
+  // The frame's scoring: the bonus and badge, a tick series while sliding, the end of a drift.
+  void score();
   void showBadge(const ComponentRef<Label>& badge);
   // One log line for a drift that ends, with the best badge it reached.
   void logFinishedDrift();

@@ -1,11 +1,14 @@
 #include "drive/car_spawner.hpp"
 
+#include <memory>
 #include <string>
 
 #include "platform/engine/runtime.hpp"
 #include "platform/engine/scene_desc.hpp"
 #include "platform/store/store.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
+#include "platform/vehicle/control/player_driver.hpp"
 
 namespace qb {
 
@@ -25,6 +28,8 @@ void CarSpawner::onCreate() {
   if (!copy) return;
   // The template's own name: the stored tuning is keyed by it.
   copy->setName(chosen.desc->root->name);
+  // The scene contract names the player car by this tag.
+  copy->setTag("Player");
   car = copy->handle();
 
   if (auto* controller = copy->getComponent<CarController>()) {
@@ -35,6 +40,8 @@ void CarSpawner::onCreate() {
     controller->stabilityControl = false;
     controller->steeringAssist = false;
     controller->tractionAssist = true;
+    controller->setDriver(std::make_unique<PlayerDriver>());
+    playerCars(runtime()).set(*controller);
   }
 }
 

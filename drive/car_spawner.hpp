@@ -8,8 +8,9 @@
 namespace qb {
 
 // Puts the selected car on the road while the scene is being created, before any component starts:
-// a copy of the scene's template for "SelectedCar" at the spawn point, with its stored tuning
-// loaded and the driving aids of the driving scenes set.
+// a copy of the scene's template for "SelectedCar" at the spawn point, tagged "Player", with its
+// stored tuning loaded, the driving aids of the driving scenes set and the player's driver at the
+// wheel; it is registered as the scene's player car.
 class CarSpawner : public Component {
  public:
   ObjectRef spawnTransform;     // the spawn point; only its position is used

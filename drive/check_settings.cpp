@@ -5,6 +5,7 @@
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 
 namespace qb {
@@ -28,7 +29,7 @@ void CheckSettings::onEnable() {
 }
 
 void CheckSettings::Gear() {
-  if (auto* controller = runtime().findComponent<CarController>()) {
+  if (auto* controller = playerCarController(runtime())) {
     controller->semiAutomatic = true;
     controller->direction = 1;
   }

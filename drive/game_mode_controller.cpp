@@ -4,6 +4,7 @@
 
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
 
 namespace qb {
 
@@ -25,7 +26,7 @@ void GameModeController::onCreate() {
 }
 
 void GameModeController::onStart() {
-  GameObject* car = runtime().findWithTag("Player");
+  GameObject* car = playerCars(runtime()).object();
   playerCar = car ? car->handle() : ObjectRef();
   if (!car) return;
   const std::string& scene = runtime().sceneName();

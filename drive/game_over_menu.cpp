@@ -8,6 +8,7 @@
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
 
 namespace qb {
 
@@ -18,7 +19,7 @@ void GameOverMenu::onStart() {
   setShown(resetButton, false);
   setShown(VDXCanvas, true);
   setShown(gameOverCanvas, false);
-  GameObject* car = runtime().findWithTag("Player");
+  GameObject* car = playerCars(runtime()).object();
   playerCar = car ? car->handle() : ObjectRef();
   driftingScript = ComponentRef<CarDrifting>(car ? car->getComponent<CarDrifting>() : nullptr);
 }

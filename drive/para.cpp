@@ -4,13 +4,15 @@
 #include "drive/money.hpp"
 #include "drive/scene_names.hpp"
 #include "drive/show.hpp"
+#include "platform/engine/pause.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
 
 namespace qb {
 
 void para::onStart() {
   pauseOn = false;
-  GameObject* car = runtime().findWithTag("Player");
+  GameObject* car = playerCars(runtime()).object();
   playerCar = car ? car->handle() : ObjectRef();
   driftingScript = ComponentRef<CarDrifting>(car ? car->getComponent<CarDrifting>() : nullptr);
 }
@@ -18,13 +20,12 @@ void para::onStart() {
 void para::onUpdate() {
   if (runtime().input().keyDown(Key::Escape)) pauseOn = !pauseOn;
   if (const CarDrifting* scorer = driftingScript.get()) isGameOver = scorer->isGameOver;
-  if (pauseOn) {
-    setShown(VDXCanvas, false);
-    runtime().setTimeScale(0);
-  } else {
-    runtime().setTimeScale(1);
-    setShown(VDXCanvas, true);
-  }
+  pauseService(runtime()).set(PauseReason::Menu, pauseOn);
+  setShown(VDXCanvas, !pauseOn);
+}
+
+void para::onDisable() {
+  if (pauseOn) pauseService(runtime()).set(PauseReason::Menu, false);
 }
 
 // The scorer's own flag is read at the press: the run may have ended earlier in this frame.
@@ -35,7 +36,7 @@ bool para::runOver() const {
 
 void para::Restart() {
   // Nothing is credited: before the end the run is given up, after it the scorer has paid.
-  runtime().setTimeScale(1);
+  pauseService(runtime()).set(PauseReason::Menu, false);
   leaving_ = true;
   pauseOn = false;
   isGameOver = false;
@@ -43,7 +44,7 @@ void para::Restart() {
 }
 
 void para::ReturnMenu() {
-  runtime().setTimeScale(1);
+  pauseService(runtime()).set(PauseReason::Menu, false);
   const CarDrifting* scorer = driftingScript.get();
   if (scorer && !leaving_ && !runOver()) addMoney(runtime().store(), scorer->earnedMoney);
   leaving_ = true;

@@ -16,6 +16,7 @@ class para : public Component {
 
   void onStart() override;
   void onUpdate() override;
+  void onDisable() override;
 
   void PauseButton() { pauseOn = true; }
   void Resume() { pauseOn = false; }

@@ -4,8 +4,10 @@
 #include "drive/scene_names.hpp"
 #include "drive/show.hpp"
 #include "drive/steering_mode.hpp"
+#include "platform/engine/pause.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 
 namespace qb {
@@ -27,7 +29,7 @@ void moveTo(GameObject& what, const GameObject& where) {
 void PauseMenu::onStart() {
   setShown(gear, false);
   pauseOn = false;
-  GameObject* car = runtime().findWithTag("Player");
+  GameObject* car = playerCars(runtime()).object();
   playerCar = car ? car->handle() : ObjectRef();
   driftingScript = ComponentRef<CarDrifting>(car ? car->getComponent<CarDrifting>() : nullptr);
   Control(store().getString("ControlType"));
@@ -38,15 +40,14 @@ void PauseMenu::onStart() {
 
 void PauseMenu::onUpdate() {
   if (runtime().input().keyDown(Key::Escape)) pauseOn = !pauseOn;
-  if (pauseOn) {
-    setShown(VDXCanvas, false);
-    setShown(pauseCanvas, true);
-    runtime().setTimeScale(0);
-  } else {
-    runtime().setTimeScale(1);
-    setShown(VDXCanvas, true);
-    setShown(pauseCanvas, false);
-  }
+  pauseService(runtime()).set(PauseReason::Menu, pauseOn);
+  setShown(VDXCanvas, !pauseOn);
+  setShown(pauseCanvas, pauseOn);
+}
+
+void PauseMenu::onDisable() {
+  // A pause screen that goes away (the scene ends) takes its pause with it.
+  if (pauseOn) pauseService(runtime()).set(PauseReason::Menu, false);
 }
 
 void PauseMenu::PauseButton() {
@@ -60,7 +61,7 @@ void PauseMenu::Resume() {
 }
 
 void PauseMenu::leaveTo(const std::string& scene) {
-  runtime().setTimeScale(1);
+  pauseService(runtime()).set(PauseReason::Menu, false);
   setShown(loadingScreen, true);
   pauseOn = false;
   runtime().loadScene(scene);
@@ -81,7 +82,7 @@ void PauseMenu::Music() {
 }
 
 void PauseMenu::Sound() {
-  if (soundToggle) audioMixer(runtime()).paused = soundToggle->isOn;
+  if (soundToggle) pauseService(runtime()).set(PauseReason::SoundOff, soundToggle->isOn);
 }
 
 void PauseMenu::applyMode(const SteeringMode& mode) {

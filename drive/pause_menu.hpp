@@ -29,6 +29,7 @@ class PauseMenu : public Component {
 
   void onStart() override;
   void onUpdate() override;
+  void onDisable() override;
 
   void PauseButton();
   void Resume();

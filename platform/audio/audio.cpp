@@ -1,13 +1,18 @@
 #include "platform/audio/audio.hpp"
 
 #include "platform/engine/component_registry.hpp"
+#include "platform/engine/pause.hpp"
 #include "platform/engine/runtime.hpp"
 
 namespace qb {
 
 AudioMixer& audioMixer(Runtime& runtime) {
   if (auto* m = runtime.services().find<AudioMixer>()) return *m;
-  return runtime.services().provide(std::make_unique<AudioMixer>());
+  // The pause service is provided first, so it outlives the mixer its listener writes to.
+  PauseService& pause = pauseService(runtime);
+  AudioMixer& mixer = runtime.services().provide(std::make_unique<AudioMixer>());
+  pause.addListener([&mixer](const PauseService& p) { mixer.paused = p.audioPaused(); });
+  return mixer;
 }
 
 void registerAudioComponents(ComponentRegistry& r) {

@@ -10,7 +10,8 @@ class ComponentRegistry;
 
 // The global audio switch: while paused, no source is heard. One per runtime (its service bag).
 struct AudioMixer {
-  bool paused = false;
+  bool paused =
+      false;  // follows the pause service (its only writer): PauseReason::SoundOff, Advert
   float masterVolume = 1;
 };
 

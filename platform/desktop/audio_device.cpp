@@ -8,6 +8,7 @@
 #include "platform/desktop/clip_decoder.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
 
 namespace qb {
 
@@ -92,19 +93,18 @@ void AudioDevice::update(Runtime& runtime) {
     f.voices.push_back(std::move(v));
   });
   // The player car's engine and tyres, while the game runs.
-  if (GameObject* player = runtime.findWithTag("Player"))
-    if (auto* car = player->getComponent<CarController>(); car && car->live() && car->physics()) {
-      const CarPhysics& p = *car->physics();
-      if (p.enabled() && runtime.timeScale() > 0) {
-        f.engineRpm = p.rpm();
-        f.engineLoad = std::clamp(p.input().throttle, 0.0f, 1.0f);
-        f.engineVolume = 0.22f;
-        float slide = 0;
-        for (const WheelState& w : p.wheels())
-          if (w.grounded) slide = std::max(slide, w.slipSpeed);
-        f.squeal = std::clamp((slide - kSquealStart) / (kSquealFull - kSquealStart), 0.0f, 1.0f);
-      }
+  if (auto* car = playerCarController(runtime); car && car->live() && car->physics()) {
+    const CarPhysics& p = *car->physics();
+    if (p.enabled() && runtime.timeScale() > 0) {
+      f.engineRpm = p.rpm();
+      f.engineLoad = std::clamp(p.input().throttle, 0.0f, 1.0f);
+      f.engineVolume = 0.22f;
+      float slide = 0;
+      for (const WheelState& w : p.wheels())
+        if (w.grounded) slide = std::max(slide, w.slipSpeed);
+      f.squeal = std::clamp((slide - kSquealStart) / (kSquealFull - kSquealStart), 0.0f, 1.0f);
     }
+  }
   SDL_LockAudioDevice(device_);
   frame_ = std::move(f);
   SDL_UnlockAudioDevice(device_);

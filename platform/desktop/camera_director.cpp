@@ -3,6 +3,7 @@
 #include "platform/engine/render_components.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
 
 namespace qb {
 
@@ -23,8 +24,8 @@ DirectedView CameraDirector::update(Runtime& runtime, float dt, float dragDegree
     out.kind = DirectedView::Kind::Scene;
   }
 
-  GameObject* player = runtime.findWithTag("Player");
-  CarController* car = player ? player->getComponent<CarController>() : nullptr;
+  CarController* car = playerCarController(runtime);
+  GameObject* player = car ? &car->object() : nullptr;
   if (car && car->live()) {
     const float farPlane = sceneCamera ? sceneCamera->farPlane : out.view.farPlane;
     if (car->customisationMode()) {

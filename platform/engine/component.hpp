@@ -19,12 +19,22 @@ class Store;
 struct ComponentType;
 struct OperationInfo;
 
-// What a collision contact tells a component.
+// What a collision contact tells a component, from its own object's side: each object that
+// takes part is told, with the other one.
 struct Collision {
-  GameObject* other = nullptr;  // null for static scenery
+  GameObject* other = nullptr;  // the other object; null if it is gone
   std::string otherTag;
-  float impulse = 0;        // N·s
-  float relativeSpeed = 0;  // m/s
+  float impulse = 0;        // N·s the contact exchanged in its first step
+  float relativeSpeed = 0;  // m/s along the contact normal, just before the hit
+  Vec3 point{};             // world position of the contact
+};
+
+// What entering a trigger volume tells a component: the car's components are told of the
+// trigger, the trigger's own components of the car.
+struct TriggerContact {
+  GameObject* other = nullptr;  // the other object; null if it is gone
+  std::string otherTag;
+  const std::string& tag() const { return otherTag; }
 };
 
 // Behaviour attached to a GameObject. Override the call points you need; each has an empty
@@ -53,7 +63,7 @@ class Component {
   virtual void onDisable() {}
   virtual void onStart() {}
   virtual void onUpdate() {}
-  virtual void onTriggerEnter(const std::string& /*otherTag*/) {}
+  virtual void onTriggerEnter(const TriggerContact& /*contact*/) {}
   virtual void onCollision(const Collision& /*contact*/) {}
   virtual void onSceneLoaded() {}
   virtual void onApplicationQuit() {}

@@ -145,18 +145,23 @@ TEST(CarDrifting, CountdownLabelRoundsHalvesToEvenAndTurnsRedAtFiveSeconds) {
   }
 }
 
-TEST(CarDrifting, CountdownStaysRedAndRunsOnBelowZeroAfterTheEnd) {
-  Arena a;
-  a.scorer().time = 0.25f;
-  a.frames(1);
-  ASSERT_TRUE(a.scorer().isGameOver);
-  a.frames(12);  // three seconds after the end
-  EXPECT_EQ(a.label("Hud/TimeLeft_Text").text, "Time: -3");
-  EXPECT_EQ(a.label("Hud/TimeLeft_Text").color, Color::red());
-  EXPECT_TRUE(a.scorer().isGameOver);
+TEST(CarDrifting, CountdownStaysRedAndStopsAtZero) {
+  for (float frame : {0.25f, 0.4f}) {  // the last frame ends on zero, or overshoots it
+    SCOPED_TRACE(frame);
+    Arena a;
+    a.scorer().time = 0.25f;
+    a.frames(1, frame);
+    ASSERT_TRUE(a.scorer().isGameOver);
+    EXPECT_EQ(a.label("Hud/TimeLeft_Text").text, "Time: 0");
+    a.frames(12);  // three seconds after the end
+    EXPECT_EQ(a.label("Hud/TimeLeft_Text").text, "Time: 0");
+    EXPECT_FLOAT_EQ(a.scorer().time, 0);
+    EXPECT_EQ(a.label("Hud/TimeLeft_Text").color, Color::red());
+    EXPECT_TRUE(a.scorer().isGameOver);
+  }
 }
 
-TEST(CarDrifting, RunEndingDuringASlideCreditsTheTotalWithoutThatDrift) {
+TEST(CarDrifting, RunEndingDuringASlidePaysForThatDriftAndNothingAfter) {
   Arena a;
   a.scorer().totalDriftPoint = 1000;
   a.scorer().time = 0.3f;
@@ -164,20 +169,26 @@ TEST(CarDrifting, RunEndingDuringASlideCreditsTheTotalWithoutThatDrift) {
   a.scorer().currentDriftPoint = 100;
   a.frames(2);  // the run ends in the second frame
   ASSERT_TRUE(a.scorer().isGameOver);
-  EXPECT_EQ(a.store().getInt("Money"), 250);
   EXPECT_FLOAT_EQ(a.scorer().totalDriftPoint, 1100);
+  EXPECT_EQ(a.store().getInt("Money"), 275);
+  EXPECT_EQ(a.scorer().earnedMoney, 275);
+  EXPECT_EQ(a.label("Hud/TotalPoint_Text").text, "Points : 1100");
+  EXPECT_FALSE(a.shown("Hud/CurrentPoint_Text"));
+  EXPECT_EQ(a.badge(), "");
   EXPECT_TRUE(a.controller().customisationMode());
   EXPECT_FALSE(a.controller().canControl);
 
-  a.frames(1);
-  EXPECT_EQ(a.scorer().earnedMoney, 275);
-  EXPECT_EQ(a.label("Hud/TotalPoint_Text").text, "Points : 1000") << "frozen at the end";
-
-  // Later drifts still count in the total, but the scorer credits nothing more.
-  a.slide(false);
+  // The slide goes on after the end, then another one: neither adds to the run.
   a.frames(8);
-  EXPECT_GT(a.scorer().totalDriftPoint, 1100);
-  EXPECT_EQ(a.store().getInt("Money"), 250);
+  a.slide(false);
+  a.frames(2);
+  a.slide(true);
+  a.frames(8);
+  EXPECT_FLOAT_EQ(a.scorer().totalDriftPoint, 1100);
+  EXPECT_FLOAT_EQ(a.scorer().currentDriftPoint, 0);
+  EXPECT_EQ(a.scorer().earnedMoney, 275);
+  EXPECT_EQ(a.store().getInt("Money"), 275);
+  EXPECT_EQ(a.label("Hud/TotalPoint_Text").text, "Points : 1100");
 }
 
 TEST(CarDrifting, EndOfTheRunCreditsAQuarterOfTheTotalRoundedUp) {

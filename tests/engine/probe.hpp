@@ -35,7 +35,7 @@ class Probe : public Component {
   void onUpdate() override {
     if (traceUpdates) rec("update");
   }
-  void onTriggerEnter(const std::string& tag) override { rec("trigger " + tag); }
+  void onTriggerEnter(const TriggerContact& t) override { rec("trigger " + t.tag()); }
   void onSceneLoaded() override { rec("loaded"); }
   void onApplicationQuit() override { rec("quit"); }
   void onDestroy() override { rec("destroy"); }

@@ -14,6 +14,8 @@
 #include "platform/engine/component_registry.hpp"
 #include "platform/engine/input.hpp"
 #include "platform/vehicle/control/autopilot.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
+#include "platform/vehicle/control/player_driver.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 #include "tests/engine/probe.hpp"
 
@@ -23,7 +25,7 @@ namespace {
 class ContactLog : public Component {
  public:
   std::vector<std::string> triggers, collisions;
-  void onTriggerEnter(const std::string& tag) override { triggers.push_back(tag); }
+  void onTriggerEnter(const TriggerContact& t) override { triggers.push_back(t.tag()); }
   void onCollision(const Collision& c) override { collisions.push_back(c.otherTag); }
 };
 
@@ -40,6 +42,8 @@ struct Yard {
     EXPECT_FALSE(error) << *error;
     GameObject* obj = host.runtime.find("Car");
     car = obj->getComponent<CarController>();
+    car->setDriver(std::make_unique<PlayerDriver>());
+    playerCars(host.runtime).set(*car);
     contacts = &host.runtime.addComponent<ContactLog>(*obj);
     host.frames(30);  // settle on the wheels
   }

@@ -12,7 +12,10 @@
 namespace qb {
 
 void engageAutopilot(CarController& car, AutopilotMode mode) {
+  car.stopAutopilot();
+  if (mode == AutopilotMode::Off) return;
   Runtime& rt = car.runtime();
+  CarPhysics::Controller rule;
   if (mode == AutopilotMode::Drift) {
     DriftAutopilotParams p;
     if (auto* area = rt.findComponent<AutopilotArea>()) {
@@ -24,7 +27,7 @@ void engageAutopilot(CarController& car, AutopilotMode mode) {
       p.center = car.object().position() + car.object().forward() * 20.0f;
       p.holdTime = 5;
     }
-    car.setAutopilotDriver(DriftAutopilot::controller(p));
+    rule = DriftAutopilot::controller(p);
   } else if (mode == AutopilotMode::Waypoints) {
     std::vector<Vec3> points;
     float speed = 12;
@@ -32,9 +35,9 @@ void engageAutopilot(CarController& car, AutopilotMode mode) {
       for (GameObject* child : path->object().children()) points.push_back(child->position());
       speed = path->speed;
     }
-    car.setAutopilotDriver(WaypointDriver::controller(std::move(points), speed));
+    rule = WaypointDriver::controller(std::move(points), speed);
   }
-  car.setAutopilot(mode);
+  car.setDriver(std::make_unique<AutopilotDriver>(mode, std::move(rule), car.takeDriver()));
 }
 
 void registerAutopilotComponents(ComponentRegistry& r) {

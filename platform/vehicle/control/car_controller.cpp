@@ -4,15 +4,14 @@
 #include <cmath>
 
 #include "platform/engine/component_registry.hpp"
-#include "platform/engine/input.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/vehicle/control/autopilot.hpp"
 #include "platform/vehicle/control/car_tuning.hpp"
 #include "platform/vehicle/control/colliders.hpp"
 #include "platform/vehicle/control/driving_controls.hpp"
 #include "platform/vehicle/control/physics_scene.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
 #include "platform/vehicle/control/speedometer.hpp"
-#include "platform/vehicle/control/steering_ramp.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 #include "platform/vehicle/physics/car_physics.hpp"
 
@@ -22,10 +21,7 @@ namespace {
 
 constexpr float kDeg = 3.14159265f / 180.0f;
 constexpr float kMphPerKmh = 0.621371f;
-
-float held(const InputState& in, Key a, Key b) {
-  return in.keyHeld(a) || in.keyHeld(b) ? 1.0f : 0.0f;
-}
+constexpr float kCoastBrake = 0.3f;  // brake share that stops a car nobody drives
 
 }  // namespace
 
@@ -53,7 +49,7 @@ void CarController::attach() {
   synced_ = object().position();
   physics_->holdInPlace(smokePreview_);
   physics_->setEnabled(controllerEnabled_);
-  applyAutopilot();
+  physics_->setController([this](const CarPhysics& body, float dt) { return stepInput(body, dt); });
 }
 
 void CarController::detach() {
@@ -68,7 +64,8 @@ void CarController::onDisable() { detach(); }
 void CarController::onStart() {
   // The run's autopilot takes the player car of a driving scene, not a car on show.
   const AutopilotMode mode = vehicleSettings(runtime()).startAutopilot;
-  if (mode != AutopilotMode::Off && object().tag() == "Player") engageAutopilot(*this, mode);
+  if (mode != AutopilotMode::Off && playerCarController(runtime()) == this)
+    engageAutopilot(*this, mode);
 }
 void CarController::onDestroy() { detach(); }
 
@@ -105,7 +102,7 @@ void CarController::setCustomisationMode(bool on) {
   customisationMode_ = on;
   canControl = !on;
   // The autopilot drives as a player would, so it lets go too.
-  if (on) setAutopilot(AutopilotMode::Off);
+  if (on) stopAutopilot();
 }
 
 void CarController::setWheelSmokePreview(bool on) {
@@ -116,64 +113,20 @@ void CarController::setWheelSmokePreview(bool on) {
 void CarController::loadTuning() { loadCarTuning(store(), object().name(), *this); }
 void CarController::saveTuning() { saveCarTuning(store(), object().name(), *this); }
 
-void CarController::setAutopilot(AutopilotMode mode) {
-  autopilot_ = mode;
-  applyAutopilot();
+AutopilotMode CarController::autopilot() const {
+  const auto* a = dynamic_cast<const AutopilotDriver*>(driver_.get());
+  return a ? a->mode() : AutopilotMode::Off;
 }
 
-void CarController::setAutopilotDriver(CarPhysics::Controller driver) {
-  autopilotDriver_ = std::move(driver);
-  applyAutopilot();
+void CarController::stopAutopilot() {
+  if (auto* a = dynamic_cast<AutopilotDriver*>(driver_.get())) driver_ = a->handBack();
 }
 
-void CarController::applyAutopilot() {
-  if (!physics_) return;
-  if (autopilot_ != AutopilotMode::Off && autopilotDriver_) {
-    physics_->setController(autopilotDriver_);
-  } else {
-    physics_->setController({});
-  }
-}
+CarInput CarController::lastInput() const { return physics_ ? physics_->input() : CarInput{}; }
 
-CarInput CarController::playerInput(float dt) {
-  CarInput in;
-  if (smokePreview_) {
-    in.throttle = 1;
-    steer_ = 0;
-    return in;
-  }
-  if (!canControl) {
-    // No player: coast to a stop.
-    in.brake = speedKmh() > 1 ? 0.3f : 0.0f;
-    steer_ = 0;
-    return in;
-  }
-  const InputState& keys = runtime().input();
-  const VehicleSettings& settings = vehicleSettings(runtime());
-  in.throttle =
-      std::clamp(std::max(held(keys, Key::Up, Key::W), keys.axis(Axis::Throttle)), 0.f, 1.f);
-  in.brake = std::clamp(std::max(held(keys, Key::Down, Key::S), keys.axis(Axis::Brake)), 0.f, 1.f);
-  in.handbrake = std::clamp(
-      std::max(keys.keyHeld(Key::Space) ? 1.0f : 0.0f, keys.axis(Axis::Handbrake)), 0.f, 1.f);
-
-  const float kmh = speedKmh();
-  const float digital = held(keys, Key::Right, Key::D) - held(keys, Key::Left, Key::A);
-  const float analog = keys.axis(Axis::Steer);
-  if (settings.inputSource == InputSource::Mobile && settings.steerByTilt) {
-    steer_ = tiltSteer(keys.axis(Axis::Tilt), settings.tiltFullLockDegrees);
-  } else if (digital == 0 && analog != 0) {
-    // A stick or the on-screen wheel: the position is the driver's, limited at speed.
-    steer_ = std::clamp(analog, -1.0f, 1.0f) * ramp_.maxLock(kmh);
-  } else {
-    steer_ = ramp_.step(steer_, digital, kmh, dt);
-  }
-  in.steer = steer_;
-
-  if (semiAutomatic && direction < 0) {
-    // Reverse selected on the lever: the brake pedal drives backwards.
-    std::swap(in.throttle, in.brake);
-  }
-  return in;
+CarInput CarController::stepInput(const CarPhysics& body, float dt) {
+  if (driver_ && obeysDriver()) return driver_->drive(body, dt);
+  return ownInput_;
 }
 
 void CarController::syncObject() {
@@ -196,10 +149,6 @@ void CarController::beforePhysics(float dt) {
     physics_->moveTo(p);
     synced_ = p;
   }
-  if (canControl && runtime().input().keyDown(Key::R)) {
-    physics_->resetUpright();
-    syncObject();
-  }
   if (repairRequest) {
     physics_->repair();
     repairRequest = false;
@@ -215,8 +164,14 @@ void CarController::beforePhysics(float dt) {
   // of reversing when the brake is held at a standstill.
   physics_->setAutomaticGearbox(!semiAutomatic);
   if (semiAutomatic) physics_->setDirection(direction < 0 ? -1 : 1);
-  lastInput_ = playerInput(dt);
-  physics_->setInput(lastInput_);
+  ownInput_ = {};
+  if (smokePreview_) {
+    ownInput_.throttle = 1;
+  } else if (speedKmh() > 1) {
+    ownInput_.brake = kCoastBrake;  // nobody drives: coast to a stop
+  }
+  // The driver's frame: it may act on frame-level input (the reset key) before the steps.
+  if (driver_) driver_->beforeSteps(*this, dt);
 }
 
 void registerVehicleComponents(ComponentRegistry& r) {

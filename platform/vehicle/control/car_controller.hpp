@@ -1,11 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/math.hpp"
 #include "platform/engine/component.hpp"
-#include "platform/vehicle/control/steering_ramp.hpp"
+#include "platform/vehicle/control/driver.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 #include "platform/vehicle/physics/car_input.hpp"
 #include "platform/vehicle/physics/car_params.hpp"
@@ -17,9 +18,11 @@ class CarPhysics;
 class PhysicsScene;
 class ComponentRegistry;
 
-// The car controller of a car object: its handling values (prefab data), the driving-aid and
-// gearbox flags, the driver's input, and what the game reads back (speed, drifting, gear).
-// The body lives in the scene's physics world while the component is live.
+// The car controller of a car object: the vehicle only. Its handling values (prefab data), the
+// driving-aid and gearbox flags, and what the game reads back (speed, drifting, gear). What the
+// car is told to do comes from its one driver (the player's, an autopilot, traffic); without one,
+// or while out of the driver's hands, it coasts to a stop. The body lives in the scene's physics
+// world while the component is live.
 class CarController : public Component {
  public:
   // --- handling values (prefab data) ---
@@ -38,7 +41,7 @@ class CarController : public Component {
   bool semiAutomatic = false;  // the direction comes from the gear lever
   int direction = 1;           // +1 forward, -1 reverse (semi-automatic only)
   bool repairRequest = false;  // set to clear the damage; the controller clears the flag
-  bool canControl = true;      // false: the player's input is ignored (customisation, results)
+  bool canControl = true;      // false: the driver's input is ignored (customisation, results)
 
   // --- read back ---
   float speedKmh() const;
@@ -54,11 +57,16 @@ class CarController : public Component {
   // The controller (and the body) switched on or off.
   void setControllerEnabled(bool on);
 
-  // Who drives: the player's controls, or an autopilot through the same inputs.
-  void setAutopilot(AutopilotMode mode);
-  AutopilotMode autopilot() const { return autopilot_; }
-  // The driver behind the autopilot modes, called at every physics step.
-  void setAutopilotDriver(CarPhysics::Controller driver);
+  // Who drives: the car's one driver, asked at every physics step.
+  void setDriver(std::unique_ptr<Driver> driver) { driver_ = std::move(driver); }
+  std::unique_ptr<Driver> takeDriver() { return std::move(driver_); }
+  Driver* driver() const { return driver_.get(); }
+  // True while the driver's input reaches the car (not in customisation or a preview).
+  bool obeysDriver() const { return canControl && !smokePreview_; }
+  // The autopilot at the wheel, if one is (see engageAutopilot).
+  AutopilotMode autopilot() const;
+  // Hands the car back to the driver the autopilot took it from.
+  void stopAutopilot();
   // Forces the drifting flag or the speed (scripts and tests that exercise the game rules
   // without physics); nullopt returns to the physics' own values.
   void overrideDrifting(std::optional<bool> drifting) { driftOverride_ = drifting; }
@@ -80,8 +88,8 @@ class CarController : public Component {
   void saveTuning();
   Color wheelSmokeColor = Color{1, 1, 1, 1};
 
-  // The last input given to the physics, after steering ramps and aids.
-  const CarInput& lastInput() const { return lastInput_; }
+  // The input of the last physics step.
+  CarInput lastInput() const;
 
   void onEnable() override;
   void onStart() override;
@@ -92,26 +100,23 @@ class CarController : public Component {
 
  private:
   friend class PhysicsScene;
-  CarInput playerInput(float dt);
   void attach();
   void detach();
-  void applyAutopilot();
-  // Called by the physics scene before it steps: settings, aids and the driver's input.
+  // Called by the physics scene before it steps: settings, aids and the driver's frame.
   void beforePhysics(float dt);
+  // At every physics step: the driver's input, or the car's own while out of its hands.
+  CarInput stepInput(const CarPhysics& body, float dt);
   // The object follows the body after a step.
   void syncObject();
 
   CarPhysics* physics_ = nullptr;
-  AutopilotMode autopilot_ = AutopilotMode::Off;
+  std::unique_ptr<Driver> driver_;
   std::optional<bool> driftOverride_;
   std::optional<float> speedOverride_;
   bool customisationMode_ = false;
   bool smokePreview_ = false;
   bool flamePreview_ = false;
-  CarInput lastInput_{};
-  float steer_ = 0;
-  SteeringRamp ramp_;
-  CarPhysics::Controller autopilotDriver_;
+  CarInput ownInput_{};  // without a driver: coasting, or the preview's throttle
   HandlingBehaviour behaviour_ = HandlingBehaviour::Default;
   Vec3 synced_{};
   bool controllerEnabled_ = true;

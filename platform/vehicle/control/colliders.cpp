@@ -7,7 +7,8 @@
 namespace qb {
 
 void BoxCollider::onEnable() {
-  PhysicsWorld& world = physicsScene(runtime()).world();
+  PhysicsScene& scene = physicsScene(runtime());
+  PhysicsWorld& world = scene.world();
   const Vec3 scale = object().local().scale;
   const Vec3 half{size.x * scale.x * 0.5f, size.y * scale.y * 0.5f, size.z * scale.z * 0.5f};
   const Quat rotation = object().rotation();
@@ -16,12 +17,14 @@ void BoxCollider::onEnable() {
   if (isTrigger) {
     if (trigger_ < 0) {
       trigger_ = world.addTrigger(position, rotation, half, object().tag());
+      scene.addTrigger(trigger_, object());
     } else {
       world.setTriggerEnabled(trigger_, true);
     }
   } else if (!placed_) {
     // Static scenery stays for the scene's life once placed.
     world.addStaticBox(position, rotation, half, object().tag());
+    scene.staticColliders().addBox(object(), position, rotation, half, object().tag());
     placed_ = true;
   }
 }
@@ -32,8 +35,10 @@ void BoxCollider::onDisable() {
 
 void PlaneCollider::onEnable() {
   if (placed_) return;
-  physicsScene(runtime()).world().addStaticPlane(object().rotation().rotate({0, 1, 0}),
-                                                 object().position(), object().tag());
+  PhysicsScene& scene = physicsScene(runtime());
+  const Vec3 normal = object().rotation().rotate({0, 1, 0});
+  scene.world().addStaticPlane(normal, object().position(), object().tag());
+  scene.staticColliders().addPlane(object(), normal, object().position(), object().tag());
   placed_ = true;
 }
 

@@ -7,8 +7,9 @@ namespace qb {
 
 class ComponentRegistry;
 
-// A static box of the scene (walls, ramps, obstacles), or with `isTrigger` a volume that tells a
-// car entering it the object's tag. Centred on the object, turned with it.
+// A static box of the scene (walls, ramps, obstacles), or with `isTrigger` a volume a car can
+// enter: the car's components are told of the trigger object, the trigger object's of the car.
+// Centred on the object, turned with it.
 class BoxCollider : public Component {
  public:
   Vec3 size{1, 1, 1};

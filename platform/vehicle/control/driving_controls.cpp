@@ -6,6 +6,7 @@
 #include "platform/engine/input.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 
 namespace qb {
@@ -62,8 +63,7 @@ void SteeringWheelControl::onUpdate() {
 
 void GearLever::setDirection(int d) {
   direction = d;
-  if (GameObject* player = runtime().findWithTag("Player"))
-    if (auto* car = player->getComponent<CarController>()) car->direction = d;
+  if (auto* car = playerCarController(runtime())) car->direction = d;
 }
 
 void DrivingControlsLayout::onUpdate() {

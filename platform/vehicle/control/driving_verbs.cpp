@@ -8,6 +8,7 @@
 #include "platform/vehicle/control/autopilot.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 #include "platform/vehicle/control/driving_controls.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
 
 namespace qb {
 
@@ -84,8 +85,7 @@ void addDrivingVerbs(ScriptVerbs& verbs) {
                return std::nullopt;
              },
              [](Runtime& rt, const Args& a) -> std::optional<std::string> {
-               GameObject* player = rt.findWithTag("Player");
-               auto* car = player ? player->getComponent<CarController>() : nullptr;
+               CarController* car = playerCarController(rt);
                if (!car) return "no player car in scene '" + rt.sceneName() + "'";
                engageAutopilot(*car, *modeFromName(a[0]));
                return std::nullopt;

@@ -18,6 +18,8 @@ PhysicsWorld& PhysicsScene::world() {
     // Every car of the old scene has left it by now (its controller was destroyed).
     world_ = std::make_unique<PhysicsWorld>();
     cars_.clear();
+    triggers_.clear();
+    statics_.clear();
     stale_ = false;
   }
   return *world_;
@@ -41,34 +43,55 @@ void PhysicsScene::removeCar(int carId) {
 
 namespace {
 
-std::vector<Component*> rawComponents(GameObject& obj) {
-  std::vector<Component*> out;
-  for (const auto& c : obj.components()) out.push_back(c.get());
-  return out;
+// Copies the component list first: a call point may destroy or add components.
+template <class Contact>
+void tell(GameObject* obj, const Contact& contact, void (Component::*callPoint)(const Contact&)) {
+  if (!obj || obj->destroyed()) return;
+  std::vector<Handle<Component>> targets;
+  for (const auto& c : obj->components()) targets.push_back(c->handle());
+  for (const Handle<Component>& h : targets)
+    if (Component* c = h.get(); c && c->live()) (c->*callPoint)(contact);
 }
 
 }  // namespace
 
+GameObject* PhysicsScene::carObject(int carId) const {
+  auto it = cars_.find(carId);
+  return it == cars_.end() ? nullptr : &it->second->object();
+}
+
 void PhysicsScene::dispatchContacts() {
-  // Copy the component lists first: a call point may destroy or add components.
   for (const TriggerEvent& e : world_->takeTriggerEvents()) {
-    auto it = cars_.find(e.carId);
-    if (it == cars_.end()) continue;
-    GameObject& car = it->second->object();
-    std::vector<Component*> targets = rawComponents(car);
-    for (Component* c : targets)
-      if (c->live()) c->onTriggerEnter(e.tag);
+    GameObject* car = carObject(e.carId);
+    if (!car) continue;
+    auto it = triggers_.find(e.triggerId);
+    GameObject* trigger = it != triggers_.end() ? it->second.get() : nullptr;
+    const std::string carTag = car->tag();
+    tell(car, TriggerContact{trigger, e.tag}, &Component::onTriggerEnter);
+    tell(trigger, TriggerContact{car, carTag}, &Component::onTriggerEnter);
   }
   for (const CollisionEvent& e : world_->takeCollisionEvents()) {
-    auto it = cars_.find(e.carId);
-    if (it == cars_.end()) continue;
-    GameObject& car = it->second->object();
+    GameObject* car = carObject(e.carId);
+    if (!car) continue;
     Collision contact;
-    contact.otherTag = e.otherTag;
+    contact.impulse = e.impulse;
     contact.relativeSpeed = e.impactSpeed;
-    std::vector<Component*> targets = rawComponents(car);
-    for (Component* c : targets)
-      if (c->live()) c->onCollision(contact);
+    contact.point = e.point;
+    if (e.otherCarId >= 0) {
+      // The other car reports its own side of the contact.
+      contact.other = carObject(e.otherCarId);
+      contact.otherTag = contact.other ? contact.other->tag() : e.otherTag;
+      tell(car, contact, &Component::onCollision);
+      continue;
+    }
+    GameObject* scenery = statics_.at(e.point, e.otherTag);
+    contact.other = scenery;
+    contact.otherTag = e.otherTag;
+    const std::string carTag = car->tag();
+    tell(car, contact, &Component::onCollision);
+    contact.other = car;
+    contact.otherTag = carTag;
+    tell(scenery, contact, &Component::onCollision);
   }
 }
 

@@ -7,14 +7,14 @@
 #include "platform/engine/runtime.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/player_cars.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 
 namespace qb {
 
 void Speedometer::onUpdate() {
   auto* label = object().getComponent<Label>();
-  GameObject* player = runtime().findWithTag("Player");
-  auto* car = player ? player->getComponent<CarController>() : nullptr;
+  CarController* car = playerCarController(runtime());
   if (!label || !car) return;
   const int gear = car->gear();
   const char* unit = vehicleSettings(runtime()).speedUnit == SpeedUnit::Mph ? " mph  " : " km/h  ";

@@ -21,7 +21,8 @@ struct CollisionEvent {
   std::string otherTag;
   int otherCarId = -1;    // the other car's id, -1 for static scenery
   float impactSpeed = 0;  // m/s along the contact normal, just before the hit
-  Vec3 point{};
+  float impulse = 0;      // N·s the solver applied at the touching points in the hit's step
+  Vec3 point{};           // world, on the car: the point of the fastest approach
 };
 
 }  // namespace qb

@@ -171,6 +171,7 @@ void PhysicsWorld::Impl::collectContacts() {
       if (self->getUserIndex() != phys::kObjectCar) continue;
       int carId = self->getUserIndex2();
       float impact = 0;
+      float impulse = 0;
       bool touched = false;
       int child = -1;
       Vec3 point{};
@@ -190,6 +191,7 @@ void PhysicsWorld::Impl::collectContacts() {
           point = toQb(pSelf);
         }
         touched = true;
+        impulse += cp.getAppliedImpulse();
         child = side == 0 ? cp.m_index1 : cp.m_index0;
       }
       if (!touched) continue;
@@ -210,6 +212,7 @@ void PhysicsWorld::Impl::collectContacts() {
       e.otherTag = tagOf(other, child);
       e.otherCarId = kind == phys::kObjectCar ? other->getUserIndex2() : -1;
       e.impactSpeed = std::max(0.0f, impact);
+      e.impulse = impulse;
       e.point = point;
       if (CarPhysics* car = findCar(carId)) car->addImpact(e.impactSpeed);
       collisionEvents.push_back(std::move(e));

@@ -77,5 +77,40 @@ TEST(GameOverMenu, HighScoreIsRaisedOnlyWhenBeaten) {
   }
 }
 
+TEST(GameOverMenu, ResultsShowWhatTheRunPaidWhicheverWayThePlayerLeaves) {
+  // The run ends in a slide of 101 points on top of 1000 and the slide goes on for three seconds.
+  // Score, money and high score all count that drift and nothing after it; the money shown is
+  // what reached "Money", and leaving adds nothing to it.
+  struct Way {
+    const char* component;
+    const char* op;
+  } ways[] = {{"para", "ReturnMenu"},
+              {"para", "Restart"},
+              {"PauseMenu", "ReturnMenu"},
+              {"PauseMenu", "Restart"}};
+  for (const Way& w : ways) {
+    SCOPED_TRACE(std::string(w.component) + "." + w.op);
+    Results r;
+    r.store().setInt("Money", 0);
+    r.controller().overrideSpeedKmh(0);
+    r.controller().overrideDrifting(true);
+    r.scorer().currentDriftPoint = 101;
+    r.endRun(1000);
+    r.frames(12);
+    EXPECT_TRUE(r.shown("Results"));
+    EXPECT_EQ(r.label("Results/TotalScore").text, "1101");
+    EXPECT_EQ(r.label("Results/EarnedMoney").text, "276");
+    EXPECT_EQ(r.label("Results/HighScore").text, "1101");
+    EXPECT_EQ(r.store().getInt("HighScore"), 1101);
+    EXPECT_EQ(r.store().getInt("Money"), 276);
+
+    Component* exit = r.object("Scripts")->getComponentByType(w.component);
+    ASSERT_NE(exit, nullptr);
+    exit->call(w.op);
+    r.frames(2);
+    EXPECT_EQ(r.store().getInt("Money"), 276);
+  }
+}
+
 }  // namespace
 }  // namespace qb::test

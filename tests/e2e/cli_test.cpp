@@ -129,8 +129,8 @@ TEST_F(Cli, StateLoadReplacesTheStoreOrRefusesAndChangesNothing) {
   EXPECT_EQ(dump(), loaded);
 }
 
-// A full drift-arena run with the autopilot: the scorer credits a quarter of the finished drifts
-// once, the high score takes the run's total, and the same run repeats exactly.
+// A full drift-arena run with the autopilot: the scorer credits a quarter of the total once, the
+// high score takes the run's total, and the same run repeats exactly.
 TEST_F(Cli, AutopilotDriftRunCreditsItsMoneyOnceAndRepeats) {
   const fs::path profile =
       write("money.jsonl", "{\"key\":\"Money\",\"kind\":\"int\",\"value\":1000}\n");
@@ -146,14 +146,14 @@ TEST_F(Cli, AutopilotDriftRunCreditsItsMoneyOnceAndRepeats) {
   const int total = std::stoi(m[1]);
   const int money = std::stoi(m[2]);
   EXPECT_GT(money, 0);
-  EXPECT_LE(money, (total + 3) / 4) << "the drift in progress at the end earns nothing";
+  EXPECT_EQ(money, (total + 3) / 4) << "a quarter of the total, the last drift included";
   EXPECT_THAT(first.out, ::testing::ContainsRegex(R"(drift \+[0-9]+ x[2-5])"));
 
   const std::string state = dump();
   EXPECT_THAT(state, HasSubstr("{\"key\":\"Money\",\"kind\":\"int\",\"value\":" +
                                std::to_string(1000 + money) + "}"));
   ASSERT_TRUE(std::regex_search(state, m, std::regex(R"("HighScore","kind":"int","value":(\d+))")));
-  EXPECT_GE(std::stoi(m[1]), total);
+  EXPECT_EQ(std::stoi(m[1]), total) << "nothing after the end counts";
 
   // The same run on a fresh profile: the same drifts, point for point.
   fs::remove_all(dir / "data");

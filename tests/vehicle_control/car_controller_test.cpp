@@ -10,46 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "app/game_components.hpp"
-#include "platform/engine/component_registry.hpp"
 #include "platform/engine/input.hpp"
 #include "platform/vehicle/control/autopilot.hpp"
-#include "platform/vehicle/control/player_cars.hpp"
-#include "platform/vehicle/control/player_driver.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
-#include "tests/engine/probe.hpp"
+#include "tests/vehicle_control/yard.hpp"
 
 namespace qb {
 namespace {
 
-class ContactLog : public Component {
- public:
-  std::vector<std::string> triggers, collisions;
-  void onTriggerEnter(const TriggerContact& t) override { triggers.push_back(t.tag()); }
-  void onCollision(const Collision& c) override { collisions.push_back(c.otherTag); }
-};
-
-struct Yard {
-  test::Host host{test::fixtures("vehicle_control")};
-  CarController* car = nullptr;
-  ContactLog* contacts = nullptr;
-
-  Yard() {
-    registerGameComponents(host.runtime.registry());
-    host.runtime.registry().add<ContactLog>("ContactLog");
-    provideGameServices(host.runtime, GameOptions{});
-    const auto error = host.runtime.loadSceneNow("Yard");
-    EXPECT_FALSE(error) << *error;
-    GameObject* obj = host.runtime.find("Car");
-    car = obj->getComponent<CarController>();
-    car->setDriver(std::make_unique<PlayerDriver>());
-    playerCars(host.runtime).set(*car);
-    contacts = &host.runtime.addComponent<ContactLog>(*obj);
-    host.frames(30);  // settle on the wheels
-  }
-  InputState& input() { return host.runtime.input(); }
-  Vec3 position() { return car->object().position(); }
-};
+using test::ContactLog;
+using test::Yard;
 
 TEST(CarController, ThrottleDrivesForwardThroughATriggerIntoAWall) {
   Yard yard;
@@ -59,9 +29,10 @@ TEST(CarController, ThrottleDrivesForwardThroughATriggerIntoAWall) {
   for (int i = 0; i < 30 * 10 && yard.contacts->collisions.empty(); ++i) yard.host.frames(1);
   EXPECT_GT(yard.position().z, 15);
   EXPECT_NEAR(yard.position().x, 0, 1.0f) << "straight ahead";
-  EXPECT_EQ(yard.contacts->triggers, std::vector<std::string>{"Check Point"});
+  ASSERT_EQ(yard.contacts->triggers.size(), 1u);
+  EXPECT_EQ(yard.contacts->triggers[0].tag, "Check Point");
   ASSERT_FALSE(yard.contacts->collisions.empty());
-  EXPECT_EQ(yard.contacts->collisions.front(), "Wall");
+  EXPECT_EQ(yard.contacts->collisionTags().front(), "Wall");
 }
 
 TEST(CarController, SteeringTurnsTheWayAsked) {

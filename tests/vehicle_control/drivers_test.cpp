@@ -1,14 +1,18 @@
 // Drivers apart from cars: the player's keys reach the player's car only, an autopilot drives a
-// car of its own, and the player's car goes back to the player when its autopilot is switched off.
+// car of its own, the player's car goes back to the player when its autopilot is switched off,
+// and a traffic driver's wish becomes pedals.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/input.hpp"
 #include "platform/vehicle/control/autopilot.hpp"
 #include "platform/vehicle/control/player_cars.hpp"
 #include "platform/vehicle/control/player_driver.hpp"
+#include "platform/vehicle/control/traffic_driver.hpp"
 #include "tests/vehicle_control/yard.hpp"
 
 namespace qb::test {
@@ -104,6 +108,30 @@ TEST(Drivers, ACarWithoutADriverTakesNoKeys) {
   yard.host.frames(60);
   EXPECT_LT(loose.speedKmh(), 1);
   EXPECT_GT(yard.car->speedKmh(), 20);
+}
+
+// A traffic driver of the simplest kind: the speed it is told, straight on.
+class Cruise final : public TrafficDriver {
+ public:
+  float speed = 8;  // m/s
+  TrafficIntent intent(const CarPhysics&, float) override { return {speed, 0}; }
+};
+
+TEST(Drivers, ATrafficDriverHoldsItsSpeedAndStops) {
+  Yard yard;
+  CarController& traffic = yard.addCar("Traffic", {-30, 0, -60});
+  auto cruise = std::make_unique<Cruise>();
+  Cruise& wish = *cruise;
+  traffic.setDriver(std::move(cruise));
+  yard.host.frames(30 * 8);
+  EXPECT_NEAR(traffic.physics()->forwardSpeed(), 8, 1.5f);
+
+  wish.speed = 0;
+  yard.host.frames(30 * 4);
+  EXPECT_LT(std::fabs(traffic.physics()->forwardSpeed()), 0.3f) << "stopped, not reversing";
+  const Vec3 stopped = traffic.object().position();
+  yard.host.frames(30 * 2);
+  EXPECT_LT((traffic.object().position() - stopped).length(), 0.1f) << "and held";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/vehicle/control/speed_pedals.hpp"
+
 namespace qb {
 
 namespace {
@@ -34,12 +36,7 @@ CarInput WaypointDriver::update(const CarPhysics& car, float /*dt*/) {
   const float angle = std::atan2(side, ahead);
   in.steer = std::clamp(angle * 2.0f, -1.0f, 1.0f);
   const float wanted = speed_ * std::clamp(1.0f - std::fabs(angle) * 0.6f, 0.35f, 1.0f);
-  const float v = car.forwardSpeed();
-  if (v < wanted) {
-    in.throttle = std::clamp((wanted - v) * 0.4f, 0.15f, 1.0f);
-  } else if (v > wanted + 2) {
-    in.brake = std::clamp((v - wanted) * 0.15f, 0.0f, 0.8f);
-  }
+  holdSpeed(in, car.forwardSpeed(), wanted);
   return in;
 }
 

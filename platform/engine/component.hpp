@@ -22,7 +22,7 @@ struct OperationInfo;
 // What a collision contact tells a component, from its own object's side: each object that
 // takes part is told, with the other one.
 struct Collision {
-  GameObject* other = nullptr;  // the other object; null if it is gone
+  GameObject* other = nullptr;  // the other object; null if it is gone or not known
   std::string otherTag;
   float impulse = 0;        // N·s the contact exchanged in its first step
   float relativeSpeed = 0;  // m/s along the contact normal, just before the hit

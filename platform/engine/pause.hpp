@@ -33,8 +33,8 @@ class PauseService {
   // Every sound is silenced.
   bool audioPaused() const;
 
-  // Called after every change of the reasons, and once at once. Services keep their listener
-  // for the runtime's life (the audio layer follows audioPaused()).
+  // Called once when added and after every change of the reasons. A listener stays for the
+  // runtime's life (the audio layer's mixer follows audioPaused()).
   using Listener = std::function<void(const PauseService&)>;
   void addListener(Listener listener);
 

@@ -1,0 +1,125 @@
+// Static scenery: boxes grouped into chunks, exact segment tests, and grounds of any size that
+// the wheel rays always meet.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/vehicle/physics/physics_world.hpp"
+#include "tests/vehicle/test_arena.hpp"
+
+namespace qb {
+namespace {
+
+struct Box {
+  Vec3 center;
+  Vec3 half;
+};
+
+TEST(StaticColliders, NearbyBoxesOfLikeSizeShareAChunk) {
+  struct Case {
+    const char* name;
+    std::vector<Box> boxes;
+    int objects;
+  };
+  const std::vector<Case> cases = {
+      {"one street of props",
+       {{{1, 0, 1}, {0.5f, 1, 0.5f}},
+        {{9, 0, 3}, {1, 1, 1}},
+        {{20, 2, 30}, {0.2f, 2, 0.2f}},
+        {{40, 0, 10}, {3, 3, 3}}},
+       1},
+      {"two districts a kilometre apart", {{{0, 0, 0}, {1, 1, 1}}, {{1000, 0, 0}, {1, 1, 1}}}, 2},
+      {"a floor under a prop", {{{0, -0.5f, 0}, {750, 0.5f, 2000}}, {{5, 1, 5}, {1, 1, 1}}}, 2},
+  };
+  for (const Case& c : cases) {
+    PhysicsWorld world;
+    for (const Box& b : c.boxes) world.addStaticBox(b.center, {}, b.half, "Prop");
+    EXPECT_EQ(world.staticObjectCount(), c.objects) << c.name;
+  }
+}
+
+TEST(StaticColliders, SegmentsMeetBoxesAndPlanesExactly) {
+  PhysicsWorld world;
+  test::buildArena(world);
+  // A kerb turned 30 degrees about y, and a floor 4 km long far from the origin.
+  world.addStaticBox({10, 0.1f, 10}, Quat::fromAxisAngle({0, 1, 0}, 0.5235988f), {2, 0.1f, 0.5f},
+                     "Kerb");
+  PhysicsWorld far;  // no ground plane
+  far.addStaticBox({5000, -0.5f, -8000}, {}, {750, 0.5f, 2000}, "Floor");
+  struct Case {
+    const PhysicsWorld& in;
+    Vec3 from, to;
+    const char* tag;  // nullptr: no hit
+    float distance;
+    Vec3 normal;
+  };
+  const std::vector<Case> cases = {
+      {world, {0, 1, 0}, {0, 1, 100}, "Wall", test::kArenaHalf, {0, 0, -1}},
+      {world, {0, 5, 0}, {0, -5, 0}, "Ground", 5, {0, 1, 0}},
+      // A plane meets segments from below too; a box only from outside.
+      {world, {0, -5, 0}, {0, 5, 0}, "Ground", 5, {0, -1, 0}},
+      {world, {10, 1, 10}, {10, -1, 10}, "Kerb", 0.8f, {0, 1, 0}},
+      {world, {10, 0.1f, 10}, {10, 0.1f, 100}, "Wall", 30, {0, 0, -1}},
+      {far, {5700, 0.6f, -6050}, {5700, -0.4f, -6050}, "Floor", 0.6f, {0, 1, 0}},
+      {far, {4250.01f, 0.5f, -8000}, {4250.01f, -0.5f, -8000}, "Floor", 0.5f, {0, 1, 0}},
+      // Just off the floor's edge, and a segment that stops short of it.
+      {far, {4249.99f, 0.5f, -8000}, {4249.99f, -0.5f, -8000}, nullptr, 0, {}},
+      {far, {5700, 0.6f, -6050}, {5700, 0.1f, -6050}, nullptr, 0, {}},
+  };
+  for (const Case& c : cases) {
+    std::optional<RayHit> hit = c.in.raycast(c.from, c.to);
+    ASSERT_EQ(hit.has_value(), c.tag != nullptr) << "from x " << c.from.x << " z " << c.from.z;
+    if (!hit) continue;
+    EXPECT_EQ(hit->tag, c.tag);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.tag;
+    EXPECT_NEAR(dot(hit->normal, c.normal), 1.0f, 1e-5f) << c.tag;
+  }
+  // The seam between two tiles belongs to the one added first, whatever the broadphase says.
+  PhysicsWorld tiles;
+  tiles.addStaticBox({-5, -0.5f, 0}, {}, {5, 0.5f, 5}, "West");
+  tiles.addStaticBox({5, -0.5f, 0}, {}, {5, 0.5f, 5}, "East");
+  EXPECT_EQ(tiles.raycast({0, 1, 0}, {0, -1, 0})->tag, "West");
+}
+
+// A car left at rest on a 1.5 km x 4 km box floor: all four wheels on the ground at every step
+// and the same ride height as on a plane, near the origin and far out on the floor's corners.
+TEST(StaticColliders, ACarRestsOnAHugeBoxFloorLikeOnAPlane) {
+  const Vec3 half{750, 0.5f, 2000};
+  struct Case {
+    Vec3 floorCenter;
+    Vec3 car;
+  };
+  const std::vector<Case> cases = {
+      {{0, -0.5f, 0}, {0, 0, 0}},
+      {{0, -0.5f, 0}, {3, 0, -7}},
+      {{0, -0.5f, 0}, {740, 0, 1990}},
+      {{0, -0.5f, 0}, {-745, 0, -1995}},
+      {{3000, -0.5f, -5000}, {3740, 0, -6990}},
+  };
+  for (const Case& c : cases) {
+    float height[2] = {};
+    for (int ground = 0; ground < 2; ++ground) {
+      PhysicsWorld world;
+      if (ground == 0) {
+        world.addStaticBox(c.floorCenter, {}, half, "Ground");
+      } else {
+        world.addStaticPlane({0, 1, 0}, {0, 0, 0}, "Ground");
+      }
+      CarPhysics& car = world.addCar(CarParams::driftCar(), c.car, {});
+      int steps = 0, lost = 0;
+      for (; steps < test::stepsFor(world, 20.0f); ++steps) {
+        world.step();
+        lost += car.groundedWheels() == 4 ? 0 : 1;
+      }
+      EXPECT_EQ(lost, 0) << "x " << c.car.x << " z " << c.car.z << " of " << steps;
+      EXPECT_LT(car.speedKmh(), 0.1f);
+      height[ground] = car.position().y;
+    }
+    EXPECT_NEAR(height[0], height[1], 1e-3f) << "x " << c.car.x << " z " << c.car.z;
+  }
+}
+
+}  // namespace
+}  // namespace qb

@@ -307,12 +307,24 @@ void CarPhysics::applyForces(float dt) {
   std::array<float, kWheelCount> compression{};
   std::array<float, kWheelCount> springForce{};
   float reach = p.restLength + p.wheelRadius;
+  std::array<btVector3, kWheelCount> mounts, ends;
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (int i = 0; i < kWheelCount; ++i) {
+    mounts[i] = tr * toBt(mounts_[i]);
+    ends[i] = mounts[i] - bUp * reach;
+    for (const btVector3& q : {mounts[i], ends[i]}) {
+      lo.setMin(q);
+      hi.setMax(q);
+    }
+  }
+  // Exact against the static scenery only (never triggers, cars or this chassis), looked up
+  // once for all four wheels.
+  statics_.gather(lo, hi, nearStatics_);
   for (int i = 0; i < kWheelCount; ++i) {
     WheelState& ws = wheels_[i];
-    btVector3 mount = tr * toBt(mounts_[i]);
-    btVector3 end = mount - bUp * reach;
-    // Exact against the static scenery only: never triggers, cars or this chassis.
-    std::optional<phys::StaticHit> ray = statics_.rayCast(mount, end);
+    const btVector3& mount = mounts[i];
+    const btVector3& end = ends[i];
+    std::optional<phys::StaticHit> ray = statics_.rayCast(mount, end, nearStatics_);
     ws.grounded = ray.has_value();
     if (!ws.grounded) {
       ws.contactPoint = toQb(end);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.hpp"
 #include "platform/vehicle/physics/car_input.hpp"
@@ -21,6 +22,7 @@ class btDiscreteDynamicsWorld;
 class btRigidBody;
 class btCompoundShape;
 class btBoxShape;
+class btCollisionObject;
 
 namespace qb {
 
@@ -148,6 +150,7 @@ class CarPhysics {
   Vec3 heldPosition_{};
   Quat heldRotation_{};
   Pose previous_{};  // pose after the step before the latest; set by the world
+  std::vector<const btCollisionObject*> nearStatics_;  // scenery under the wheels, per step
 };
 
 }  // namespace qb

@@ -1,6 +1,5 @@
 #include "platform/vehicle/physics/static_colliders.hpp"
 
-#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -73,6 +72,7 @@ struct MeshRay : btTriangleRaycastCallback {
 struct StaticColliders::Chunk {
   std::unique_ptr<btCompoundShape> shape;  // children placed in world coordinates
   btCollisionObject object;
+  btDbvtNode* leaf = nullptr;  // in the scenery's tree
   std::vector<std::unique_ptr<btBoxShape>> boxes;
   std::vector<std::string> tags;  // per child
   // Per child, as given: Bullet's own copy loses a bit to the margin taken off and put back.
@@ -83,40 +83,24 @@ struct StaticColliders::Single {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleMesh> mesh;  // triangle data a mesh shape points into
   btCollisionObject object;
+  btDbvtNode* leaf = nullptr;  // in the scenery's tree, unless a plane
   std::string tag;
   bool plane = false;
 };
 
-// One segment query: the broadphase lists the objects the segment passes near, each is tested
-// exactly and the closest hit kept.
-struct StaticColliders::RayQuery : btBroadphaseRayCallback {
-  RayQuery(const StaticColliders& s, const btVector3& a, const btVector3& b)
-      : self(s), from(a), to(b), delta(b - a) {
+// One segment under test, and the closest hit found on it so far.
+struct StaticColliders::Segment {
+  Segment(const btVector3& a, const btVector3& b) : from(a), to(b), delta(b - a) {
     btVector3 dir = delta.normalized();
     for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+      inverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+      signs[i] = inverse[i] < 0.0f;
     }
-    m_lambda_max = dir.dot(delta);
+    length = dir.dot(delta);
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (!(proxy->m_collisionFilterGroup & kGroupStatic)) return true;
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const int index = o->getUserIndex2();
-    if (o->getUserIndex() == kObjectStaticCompound && index >= 0 &&
-        index < static_cast<int>(self.chunks_.size()) && &self.chunks_[index]->object == o) {
-      self.testChunk(*this, *self.chunks_[index]);
-    } else if (o->getUserIndex() == kObjectStaticSingle && index >= 0 &&
-               index < static_cast<int>(self.singles_.size()) &&
-               &self.singles_[index]->object == o) {
-      self.testSingle(*this, *self.singles_[index]);
-    }
-    return true;
-  }
-
-  // Keeps the closer hit; on a tie the earlier collider (chunks before singles, then by index,
-  // then by child), whatever order the candidates came in.
+  // Keeps the closer hit; on a tie the earlier collider (chunks before planes and meshes, then
+  // by index, then by child), whatever order the candidates came in.
   void offer(float t, const btVector3& normal, const btCollisionObject* o, int child) {
     if (best) {
       auto rank = [](const btCollisionObject* x, int c) {
@@ -134,13 +118,15 @@ struct StaticColliders::RayQuery : btBroadphaseRayCallback {
     best = hit;
   }
 
-  const StaticColliders& self;
   btVector3 from, to, delta;
+  btVector3 inverse{0, 0, 0};  // of the unit direction, for the trees' slab tests
+  unsigned int signs[3] = {};
+  float length = 0;
   std::optional<StaticHit> best;
 };
 
 StaticColliders::StaticColliders(btCollisionWorld& world, float friction)
-    : world_(world), friction_(friction) {
+    : world_(world), friction_(friction), tree_(std::make_unique<btDbvt>()) {
   // Scenery never moves: its boxes are set when it is added, not recomputed every step (that
   // alone would cost a step tens of microseconds per thousand chunks). Moving objects stay
   // active and are still updated.
@@ -150,6 +136,18 @@ StaticColliders::StaticColliders(btCollisionWorld& world, float friction)
 StaticColliders::~StaticColliders() {
   for (auto& c : chunks_) world_.removeCollisionObject(&c->object);
   for (auto& s : singles_) world_.removeCollisionObject(&s->object);
+}
+
+void StaticColliders::placeInTree(btCollisionObject& object, btDbvtNode*& leaf) {
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  btDbvtVolume volume = btDbvtVolume::FromMM(lo + kSlackMin, hi + kSlackMax);
+  if (leaf) {
+    tree_->update(leaf, volume);
+  } else {
+    leaf = tree_->insert(volume, &object);
+  }
+  treeDirty_ = true;
 }
 
 void StaticColliders::addObject(btCollisionObject& object, int kind, int index) {
@@ -196,6 +194,7 @@ void StaticColliders::addBox(Vec3 center, Quat rotation, Vec3 halfExtents, std::
   } else {
     world_.updateSingleAabb(&chunk.object);
   }
+  placeInTree(chunk.object, chunk.leaf);
 }
 
 void StaticColliders::addPlane(Vec3 normal, Vec3 point, std::string tag) {
@@ -205,6 +204,7 @@ void StaticColliders::addPlane(Vec3 normal, Vec3 point, std::string tag) {
   s->object.setCollisionShape(s->shape.get());
   s->tag = std::move(tag);
   s->plane = true;
+  planes_.push_back(s.get());
   singles_.push_back(std::move(s));
   addObject(singles_.back()->object, kObjectStaticSingle, static_cast<int>(singles_.size()) - 1);
 }
@@ -228,7 +228,9 @@ void StaticColliders::addMesh(std::span<const Vec3> vertices, std::span<const in
   s->object.setWorldTransform(btTransform(toBt(rotation.normalized()), toBt(position)));
   s->tag = std::move(tag);
   singles_.push_back(std::move(s));
-  addObject(singles_.back()->object, kObjectStaticSingle, static_cast<int>(singles_.size()) - 1);
+  Single& added = *singles_.back();
+  addObject(added.object, kObjectStaticSingle, static_cast<int>(singles_.size()) - 1);
+  placeInTree(added.object, added.leaf);
 }
 
 int StaticColliders::objectCount() const {
@@ -248,54 +250,104 @@ std::string StaticColliders::tagOf(const btCollisionObject* object, int child) c
   return {};
 }
 
-void StaticColliders::testChunk(RayQuery& q, const Chunk& chunk) const {
-  const btDbvt* tree = chunk.shape->getDynamicAabbTree();
+void StaticColliders::test(Segment& s, const btCollisionObject* object) const {
+  const int index = object->getUserIndex2();
+  if (object->getUserIndex() == kObjectStaticCompound) {
+    testChunk(s, *chunks_[index]);
+  } else {
+    testSingle(s, *singles_[index]);
+  }
+}
+
+void StaticColliders::testChunk(Segment& s, const Chunk& chunk) const {
   struct Leaves : btDbvt::ICollide {
-    Leaves(const StaticColliders::Chunk& c, RayQuery& r) : chunk(c), query(r) {}
+    Leaves(const StaticColliders::Chunk& c, Segment& r) : chunk(c), segment(r) {}
     void Process(const btDbvtNode* leaf) override {
       const int i = leaf->dataAsInt;
       const btTransform& t = chunk.shape->getChildTransform(i);
-      const btVector3 o = t.invXform(query.from);
-      const btVector3 d = t.getBasis().transpose() * query.delta;
+      const btVector3 o = t.invXform(segment.from);
+      const btVector3 d = t.getBasis().transpose() * segment.delta;
       float at = 0;
       int axis = 0;
       if (!entersBox(o, d, chunk.halfExtents[i], at, axis)) return;
       btVector3 local(0, 0, 0);
       local[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
-      query.offer(at, t.getBasis() * local, &chunk.object, i);
+      segment.offer(at, t.getBasis() * local, &chunk.object, i);
     }
     const StaticColliders::Chunk& chunk;
-    RayQuery& query;
-  } leaves(chunk, q);
-  // The chunk's frame is the world's, so the tree holds world boxes.
-  tree->rayTestInternal(tree->m_root, q.from, q.to, q.m_rayDirectionInverse, q.m_signs,
-                        q.m_lambda_max, kSlackMin, kSlackMax, stack_, leaves);
+    Segment& segment;
+  } leaves(chunk, s);
+  // The chunk's frame is the world's, so its tree holds world boxes.
+  const btDbvt* tree = chunk.shape->getDynamicAabbTree();
+  tree->rayTestInternal(tree->m_root, s.from, s.to, s.inverse, s.signs, s.length, kSlackMin,
+                        kSlackMax, chunkStack_, leaves);
 }
 
-void StaticColliders::testSingle(RayQuery& q, const Single& single) const {
+void StaticColliders::testSingle(Segment& s, const Single& single) const {
   const btTransform& t = single.object.getWorldTransform();
-  const btVector3 from = t.invXform(q.from);
-  const btVector3 to = t.invXform(q.to);
+  const btVector3 from = t.invXform(s.from);
+  const btVector3 to = t.invXform(s.to);
   if (single.plane) {
     const auto& plane = static_cast<const btStaticPlaneShape&>(*single.shape);
     const btVector3& n = plane.getPlaneNormal();
     const float d0 = n.dot(from) - plane.getPlaneConstant();
     const float d1 = n.dot(to) - plane.getPlaneConstant();
     if (d0 * d1 >= 0.0f) return;  // both ends on one side
-    q.offer(d0 / (d0 - d1), t.getBasis() * (d0 > 0.0f ? n : -n), &single.object, -1);
+    s.offer(d0 / (d0 - d1), t.getBasis() * (d0 > 0.0f ? n : -n), &single.object, -1);
     return;
   }
   MeshRay ray(from, to);
   static_cast<btBvhTriangleMeshShape&>(*single.shape).performRaycast(&ray, from, to);
-  if (ray.hit) q.offer(ray.m_hitFraction, t.getBasis() * ray.normal, &single.object, -1);
+  if (ray.hit) s.offer(ray.m_hitFraction, t.getBasis() * ray.normal, &single.object, -1);
 }
 
 std::optional<StaticHit> StaticColliders::rayCast(const btVector3& from,
                                                   const btVector3& to) const {
   if ((to - from).length2() == 0.0f) return std::nullopt;
-  RayQuery q(*this, from, to);
-  world_.getBroadphase()->rayTest(from, to, q, kSlackMin, kSlackMax);
-  return q.best;
+  if (treeDirty_) {
+    tree_->optimizeTopDown();
+    treeDirty_ = false;
+  }
+  Segment s(from, to);
+  for (const Single* plane : planes_) testSingle(s, *plane);
+  struct Leaves : btDbvt::ICollide {
+    Leaves(const StaticColliders& c, Segment& r) : self(c), segment(r) {}
+    void Process(const btDbvtNode* leaf) override {
+      self.test(segment, static_cast<const btCollisionObject*>(leaf->data));
+    }
+    const StaticColliders& self;
+    Segment& segment;
+  } leaves(*this, s);
+  tree_->rayTestInternal(tree_->m_root, from, to, s.inverse, s.signs, s.length, kSlackMin,
+                         kSlackMax, outerStack_, leaves);
+  return s.best;
+}
+
+void StaticColliders::gather(const btVector3& lo, const btVector3& hi,
+                             std::vector<const btCollisionObject*>& near) const {
+  near.clear();
+  if (treeDirty_) {
+    tree_->optimizeTopDown();
+    treeDirty_ = false;
+  }
+  struct Leaves : btDbvt::ICollide {
+    explicit Leaves(std::vector<const btCollisionObject*>& n) : out(n) {}
+    void Process(const btDbvtNode* leaf) override {
+      out.push_back(static_cast<const btCollisionObject*>(leaf->data));
+    }
+    std::vector<const btCollisionObject*>& out;
+  } leaves(near);
+  tree_->collideTVNoStackAlloc(tree_->m_root, btDbvtVolume::FromMM(lo, hi), outerStack_, leaves);
+}
+
+std::optional<StaticHit> StaticColliders::rayCast(
+    const btVector3& from, const btVector3& to,
+    std::span<const btCollisionObject* const> near) const {
+  if ((to - from).length2() == 0.0f) return std::nullopt;
+  Segment s(from, to);
+  for (const Single* plane : planes_) testSingle(s, *plane);
+  for (const btCollisionObject* object : near) test(s, object);
+  return s.best;
 }
 
 }  // namespace qb::phys

@@ -27,6 +27,7 @@ class btCollisionShape;
 class btCollisionWorld;
 class btCompoundShape;
 class btTriangleMesh;
+struct btDbvt;
 struct btDbvtNode;
 
 namespace qb::phys {
@@ -61,27 +62,43 @@ class StaticColliders {
   // Closest static surface along from -> to. Boxes count from outside only (a segment that
   // starts inside a box does not meet it); planes and meshes from either side. Exact for boxes
   // and planes; ties go to the earlier inserted collider, so the answer never depends on the
-  // order the broadphase lists them in.
+  // order candidates are found in.
   std::optional<StaticHit> rayCast(const btVector3& from, const btVector3& to) const;
+
+  // For several short segments in one place (a car's four wheels): the chunks and meshes whose
+  // bounds touch the box lo..hi, gathered once, then each segment cast against only those (and
+  // the planes). Same answers as rayCast for segments inside the box.
+  void gather(const btVector3& lo, const btVector3& hi,
+              std::vector<const btCollisionObject*>& near) const;
+  std::optional<StaticHit> rayCast(const btVector3& from, const btVector3& to,
+                                   std::span<const btCollisionObject* const> near) const;
 
  private:
   struct Chunk;
   struct Single;
-  struct RayQuery;
+  struct Segment;
 
   using CellKey = std::array<long long, 4>;  // grid level, then x, y, z cell
 
   void addObject(btCollisionObject& object, int kind, int index);
-  void testChunk(RayQuery& q, const Chunk& chunk) const;
-  void testSingle(RayQuery& q, const Single& single) const;
+  void placeInTree(btCollisionObject& object, btDbvtNode*& leaf);
+  void test(Segment& s, const btCollisionObject* object) const;
+  void testChunk(Segment& s, const Chunk& chunk) const;
+  void testSingle(Segment& s, const Single& single) const;
 
   btCollisionWorld& world_;
   float friction_;
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::map<CellKey, int> chunkOfCell_;
   std::vector<std::unique_ptr<Single>> singles_;
-  // Scratch for the chunk trees' ray walks (one thread, one query at a time).
-  mutable btAlignedObjectArray<const btDbvtNode*> stack_;
+  std::vector<const Single*> planes_;  // unbounded: tested by every query, never in the tree
+  // Bounds of every chunk and mesh, apart from the broadphase (which also holds the cars and
+  // triggers and changes with them). Rebuilt balanced before the first query after a change.
+  std::unique_ptr<btDbvt> tree_;
+  mutable bool treeDirty_ = false;
+  // Scratch for the tree walks (one thread, one query at a time): the scenery's and a chunk's.
+  mutable btAlignedObjectArray<const btDbvtNode*> outerStack_;
+  mutable btAlignedObjectArray<const btDbvtNode*> chunkStack_;
 };
 
 }  // namespace qb::phys

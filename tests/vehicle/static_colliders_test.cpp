@@ -121,5 +121,35 @@ TEST(StaticColliders, ACarRestsOnAHugeBoxFloorLikeOnAPlane) {
   }
 }
 
+// A floor of 10 m tiles drives like one box with the same top: the wheels roll over the seams
+// without losing the ground and the chassis never touches a tile.
+TEST(StaticColliders, ATiledFloorDrivesLikeOneBox) {
+  Vec3 end[2];
+  for (int tiled = 0; tiled < 2; ++tiled) {
+    PhysicsWorld world;
+    if (tiled) {
+      for (int z = -10; z < 10; ++z)
+        for (int x = -10; x < 10; ++x)
+          world.addStaticBox(
+              {10.0f * static_cast<float>(x) + 5, -0.5f, 10.0f * static_cast<float>(z) + 5}, {},
+              {5, 0.5f, 5}, "Road");
+    } else {
+      world.addStaticBox({0, -0.5f, 0}, {}, {100, 0.5f, 100}, "Road");
+    }
+    CarPhysics& car = world.addCar(CarParams::roadCar(), {-2, 0, -80}, {});
+    int lost = 0;
+    for (int i = 0; i < test::stepsFor(world, 8.0f); ++i) {
+      car.setInput({.throttle = 0.6f, .steer = i < 400 ? 0.0f : 0.15f});
+      world.step();
+      if (i > 60) lost += car.groundedWheels() == 4 ? 0 : 1;
+    }
+    EXPECT_EQ(lost, 0) << (tiled ? "tiles" : "one box");
+    EXPECT_TRUE(world.takeCollisionEvents().empty()) << (tiled ? "tiles" : "one box");
+    end[tiled] = car.position();
+  }
+  EXPECT_GT(distance(end[0], Vec3{-2, 0, -80}), 40.0f);
+  EXPECT_LT(distance(end[0], end[1]), 0.01f);
+}
+
 }  // namespace
 }  // namespace qb

@@ -57,6 +57,9 @@ struct PhysicsWorld::Impl {
     world.setGravity(btVector3(0, -9.81f, 0));
     // Contacts must follow insertion order run after run.
     world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    // Only active objects get their bounds recomputed each step; the sleeping scenery keeps its
+    // own (thousands of chunks would otherwise cost every step tens of microseconds).
+    world.setForceUpdateAllAabbs(false);
   }
 
   ~Impl() {

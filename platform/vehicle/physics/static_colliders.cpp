@@ -126,12 +126,7 @@ struct StaticColliders::Segment {
 };
 
 StaticColliders::StaticColliders(btCollisionWorld& world, float friction)
-    : world_(world), friction_(friction), tree_(std::make_unique<btDbvt>()) {
-  // Scenery never moves: its boxes are set when it is added, not recomputed every step (that
-  // alone would cost a step tens of microseconds per thousand chunks). Moving objects stay
-  // active and are still updated.
-  world_.setForceUpdateAllAabbs(false);
-}
+    : world_(world), friction_(friction), tree_(std::make_unique<btDbvt>()) {}
 
 StaticColliders::~StaticColliders() {
   for (auto& c : chunks_) world_.removeCollisionObject(&c->object);
@@ -154,7 +149,8 @@ void StaticColliders::addObject(btCollisionObject& object, int kind, int index) 
   object.setUserIndex(kind);
   object.setUserIndex2(index);
   object.setFriction(friction_);
-  object.setActivationState(ISLAND_SLEEPING);  // as Bullet files static bodies
+  // As Bullet files static bodies: its bounds are set when it is added or grows, not every step.
+  object.setActivationState(ISLAND_SLEEPING);
   world_.addCollisionObject(&object, kGroupStatic, kStaticMask);
 }
 
@@ -292,7 +288,7 @@ void StaticColliders::testSingle(Segment& s, const Single& single) const {
     const btVector3& n = plane.getPlaneNormal();
     const float d0 = n.dot(from) - plane.getPlaneConstant();
     const float d1 = n.dot(to) - plane.getPlaneConstant();
-    if (d0 * d1 >= 0.0f) return;  // both ends on one side
+    if (!(d0 * d1 < 0.0f)) return;  // both ends on one side (or not a number)
     s.offer(d0 / (d0 - d1), t.getBasis() * (d0 > 0.0f ? n : -n), &single.object, -1);
     return;
   }

@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/vehicle/physics/drift_autopilot.hpp"
 #include "platform/vehicle/physics/physics_world.hpp"
@@ -17,35 +20,73 @@ constexpr int kTilesPerSide = 120;  // 1.2 km of road tiles
 constexpr float kBlock = 40.0f;     // m between street corners
 constexpr int kBlocksPerSide = 30;
 
+struct CityBox {
+  Vec3 center;
+  Quat rotation;
+  Vec3 half;
+  const char* tag;
+};
+
 // Tiles first (the ground every wheel rolls on), then buildings in the middle of each block,
 // well away from the corners the cars circle, until the count is reached.
-void buildCity(PhysicsWorld& world) {
-  int boxes = 0;
+std::vector<CityBox> cityBoxes() {
+  std::vector<CityBox> boxes;
   const float origin = -0.5f * kTile * kTilesPerSide;
   for (int z = 0; z < kTilesPerSide; ++z)
-    for (int x = 0; x < kTilesPerSide; ++x, ++boxes)
-      world.addStaticBox({origin + kTile * (static_cast<float>(x) + 0.5f), -0.25f,
-                          origin + kTile * (static_cast<float>(z) + 0.5f)},
-                         {}, {kTile * 0.5f, 0.25f, kTile * 0.5f}, "Road");
-  const int perBlock =
-      (kBoxes - boxes + kBlocksPerSide * kBlocksPerSide - 1) / (kBlocksPerSide * kBlocksPerSide);
-  for (int b = 0; b < kBlocksPerSide * kBlocksPerSide && boxes < kBoxes; ++b) {
+    for (int x = 0; x < kTilesPerSide; ++x)
+      boxes.push_back({{origin + kTile * (static_cast<float>(x) + 0.5f), -0.25f,
+                        origin + kTile * (static_cast<float>(z) + 0.5f)},
+                       {},
+                       {kTile * 0.5f, 0.25f, kTile * 0.5f},
+                       "Road"});
+  const int blocks = kBlocksPerSide * kBlocksPerSide;
+  const int perBlock = (kBoxes - static_cast<int>(boxes.size()) + blocks - 1) / blocks;
+  for (int b = 0; b < blocks; ++b) {
     const float cx = origin + kBlock * (static_cast<float>(b % kBlocksPerSide) + 0.5f);
     const float cz = origin + kBlock * (static_cast<float>(b / kBlocksPerSide) + 0.5f);
-    for (int i = 0; i < perBlock && boxes < kBoxes; ++i, ++boxes) {
+    for (int i = 0; i < perBlock && static_cast<int>(boxes.size()) < kBoxes; ++i) {
       const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(perBlock);
       const float height = 4.0f + static_cast<float>((b * 7 + i * 3) % 11) * 2.0f;
-      world.addStaticBox({cx + 4.5f * std::cos(a), height * 0.5f, cz + 4.5f * std::sin(a)},
-                         Quat::fromAxisAngle({0, 1, 0}, a), {2.0f, height * 0.5f, 2.0f},
-                         "Building");
+      boxes.push_back({{cx + 4.5f * std::cos(a), height * 0.5f, cz + 4.5f * std::sin(a)},
+                       Quat::fromAxisAngle({0, 1, 0}, a),
+                       {2.0f, height * 0.5f, 2.0f},
+                       "Building"});
     }
   }
+  return boxes;
+}
+
+// The other way to file the same scenery: one static triangle mesh per 64 m square.
+void addAsMeshes(PhysicsWorld& world, const std::vector<CityBox>& boxes) {
+  constexpr float kArea = 64.0f;
+  std::map<std::pair<int, int>, std::pair<std::vector<Vec3>, std::vector<int>>> areas;
+  // The 12 triangles of a box over its corners (bit 0: +x, bit 1: +y, bit 2: +z), facing out.
+  constexpr int kFaces[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                                 {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+  for (const CityBox& b : boxes) {
+    auto& [vertices, indices] = areas[{static_cast<int>(std::floor(b.center.x / kArea)),
+                                       static_cast<int>(std::floor(b.center.z / kArea))}];
+    const int first = static_cast<int>(vertices.size());
+    for (int c = 0; c < 8; ++c) {
+      const Vec3 local{c & 1 ? b.half.x : -b.half.x, c & 2 ? b.half.y : -b.half.y,
+                       c & 4 ? b.half.z : -b.half.z};
+      vertices.push_back(b.center + b.rotation.rotate(local));
+    }
+    for (const auto& f : kFaces)
+      indices.insert(indices.end(), {first + f[0], first + f[1], first + f[2]});
+  }
+  for (auto& [cell, mesh] : areas) world.addStaticMesh(mesh.first, mesh.second, {}, {}, "City");
 }
 
 void BM_CityPhysicsStep(benchmark::State& state) {
   const int cars = static_cast<int>(state.range(0));
   PhysicsWorld world;
-  buildCity(world);
+  const std::vector<CityBox> boxes = cityBoxes();
+  if (state.range(1) == 0) {
+    for (const CityBox& b : boxes) world.addStaticBox(b.center, b.rotation, b.half, b.tag);
+  } else {
+    addAsMeshes(world, boxes);
+  }
   const float origin = -0.5f * kTile * kTilesPerSide;
   for (int i = 0; i < cars; ++i) {
     // Street corners spread over the whole city (421 and 29 * 29 share no factor).
@@ -64,7 +105,11 @@ void BM_CityPhysicsStep(benchmark::State& state) {
   state.counters["grounded_wheels"] = grounded;
   state.SetItemsProcessed(state.iterations() * cars);
 }
-BENCHMARK(BM_CityPhysicsStep)->Arg(1)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+// meshes:0 files the scenery as boxes (what the game does), meshes:1 as triangle meshes.
+BENCHMARK(BM_CityPhysicsStep)
+    ->ArgsProduct({{1, 20, 100, 400}, {0, 1}})
+    ->ArgNames({"cars", "meshes"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qb

@@ -14,11 +14,16 @@
 namespace qb {
 namespace {
 
-constexpr int kBoxes = 20000;
-constexpr float kTile = 10.0f;      // m, road tile edge
-constexpr int kTilesPerSide = 120;  // 1.2 km of road tiles
-constexpr float kBlock = 40.0f;     // m between street corners
-constexpr int kBlocksPerSide = 30;
+constexpr float kTile = 10.0f;   // m, road tile edge
+constexpr float kBlock = 40.0f;  // m between street corners, four tiles
+
+// A square city: road tiles over the whole of it, buildings on the blocks, this many in all.
+struct CityPlan {
+  int tilesPerSide = 120;  // 1.2 km
+  int boxes = 20000;
+  int blocksPerSide() const { return tilesPerSide / 4; }
+  float origin() const { return -0.5f * kTile * static_cast<float>(tilesPerSide); }
+};
 
 struct CityBox {
   Vec3 center;
@@ -29,11 +34,13 @@ struct CityBox {
 
 // Tiles first (the ground every wheel rolls on), then buildings in the middle of each block,
 // well away from the corners the cars circle, until the count is reached.
-std::vector<CityBox> cityBoxes() {
+std::vector<CityBox> cityBoxes(const CityPlan& plan) {
   std::vector<CityBox> boxes;
-  const float origin = -0.5f * kTile * kTilesPerSide;
-  for (int z = 0; z < kTilesPerSide; ++z)
-    for (int x = 0; x < kTilesPerSide; ++x)
+  const float origin = plan.origin();
+  const int kBlocksPerSide = plan.blocksPerSide();
+  const int kBoxes = plan.boxes;
+  for (int z = 0; z < plan.tilesPerSide; ++z)
+    for (int x = 0; x < plan.tilesPerSide; ++x)
       boxes.push_back({{origin + kTile * (static_cast<float>(x) + 0.5f), -0.25f,
                         origin + kTile * (static_cast<float>(z) + 0.5f)},
                        {},
@@ -78,37 +85,57 @@ void addAsMeshes(PhysicsWorld& world, const std::vector<CityBox>& boxes) {
   for (auto& [cell, mesh] : areas) world.addStaticMesh(mesh.first, mesh.second, {}, {}, "City");
 }
 
-void BM_CityPhysicsStep(benchmark::State& state) {
-  const int cars = static_cast<int>(state.range(0));
+// Cars drifting around street corners spread over the whole city, warmed up into their slides.
+void runCity(benchmark::State& state, const CityPlan& plan, int cars, bool meshes) {
   PhysicsWorld world;
-  const std::vector<CityBox> boxes = cityBoxes();
-  if (state.range(1) == 0) {
+  const std::vector<CityBox> boxes = cityBoxes(plan);
+  if (!meshes) {
     for (const CityBox& b : boxes) world.addStaticBox(b.center, b.rotation, b.half, b.tag);
   } else {
     addAsMeshes(world, boxes);
   }
-  const float origin = -0.5f * kTile * kTilesPerSide;
+  // 421 is a prime that divides no count of corners used here.
+  const int corners = plan.blocksPerSide() - 1;
   for (int i = 0; i < cars; ++i) {
-    // Street corners spread over the whole city (421 and 29 * 29 share no factor).
-    const int corners = kBlocksPerSide - 1;
     const int corner = (i * 421) % (corners * corners);
-    Vec3 at{origin + kBlock * static_cast<float>(1 + corner % corners), 0,
-            origin + kBlock * static_cast<float>(1 + corner / corners)};
+    Vec3 at{plan.origin() + kBlock * static_cast<float>(1 + corner % corners), 0,
+            plan.origin() + kBlock * static_cast<float>(1 + corner / corners)};
     CarPhysics& car = world.addCar(CarParams::driftCar(), at, {});
     car.setController(
         DriftAutopilot::controller({.center = at, .arenaHalfSize = {14, 14}, .radius = 9}));
   }
   for (int i = 0; i < 600; ++i) world.step();
-  int grounded = 0;
   for (auto _ : state) world.step();
+  int grounded = 0;
   for (CarPhysics* car : world.cars()) grounded += car->groundedWheels();
   state.counters["grounded_wheels"] = grounded;
+  state.counters["static_objects"] = world.staticObjectCount();
   state.SetItemsProcessed(state.iterations() * cars);
 }
-// meshes:0 files the scenery as boxes (what the game does), meshes:1 as triangle meshes.
+
+// 20,000 boxes. meshes:0 files them as boxes (what the game does), meshes:1 as one triangle
+// mesh per 64 m square, for comparison.
+void BM_CityPhysicsStep(benchmark::State& state) {
+  runCity(state, {}, static_cast<int>(state.range(0)), state.range(1) != 0);
+}
 BENCHMARK(BM_CityPhysicsStep)
     ->ArgsProduct({{1, 20, 100, 400}, {0, 1}})
     ->ArgNames({"cars", "meshes"})
+    ->Unit(benchmark::kMicrosecond);
+
+// 100 cars in cities of 5,000, 20,000 and 80,000 boxes at the same density: a car's cost should
+// not grow with the city.
+void BM_CitySizeStep(benchmark::State& state) {
+  const int tiles = static_cast<int>(state.range(0));
+  const int boxes = 20000 * tiles / 120 * tiles / 120;
+  runCity(state, {.tilesPerSide = tiles, .boxes = boxes}, 100, false);
+  state.counters["boxes"] = boxes;
+}
+BENCHMARK(BM_CitySizeStep)
+    ->Arg(60)
+    ->Arg(120)
+    ->Arg(240)
+    ->ArgName("tiles")
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

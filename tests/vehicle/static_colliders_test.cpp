@@ -121,6 +121,29 @@ TEST(StaticColliders, ACarRestsOnAHugeBoxFloorLikeOnAPlane) {
   }
 }
 
+// A hit names the box that was hit, with boxes filed before it in its own chunk (so it is not
+// the chunk's first child) or in another chunk (so its chunk is not the first).
+TEST(StaticColliders, AHitNamesTheBoxItHit) {
+  for (float propsAt : {0.0f, 64.0f}) {
+    PhysicsWorld world;
+    world.addStaticPlane({0, 1, 0}, {0, 0, 0}, "Ground");
+    world.addStaticBox({6, 0.5f, 10 + propsAt}, {}, {0.5f, 0.5f, 0.5f}, "Kerb");
+    world.addStaticBox({6, 2, 30 + propsAt}, {}, {0.2f, 2, 0.2f}, "Lamp");
+    world.addStaticBox({0, 1, 20}, {}, {3, 1, 0.5f}, "Barrier");
+    world.addStaticBox({0, 1, 25}, {}, {3, 1, 0.5f}, "Behind");
+    ASSERT_EQ(world.staticObjectCount(), propsAt == 0 ? 2 : 3);
+    CarPhysics& car = world.addCar(CarParams::driftCar(), {0, 0, 0}, {});
+    car.setInput({.throttle = 1});
+    std::vector<std::string> hits;
+    for (int i = 0; i < test::stepsFor(world, 4.0f); ++i) {
+      world.step();
+      for (const CollisionEvent& e : world.takeCollisionEvents()) hits.push_back(e.otherTag);
+    }
+    ASSERT_FALSE(hits.empty()) << propsAt;
+    for (const std::string& tag : hits) EXPECT_EQ(tag, "Barrier") << propsAt;
+  }
+}
+
 // A floor of 10 m tiles drives like one box with the same top: the wheels roll over the seams
 // without losing the ground and the chassis never touches a tile.
 TEST(StaticColliders, ATiledFloorDrivesLikeOneBox) {

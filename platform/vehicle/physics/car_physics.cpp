@@ -131,6 +131,7 @@ Vec3 CarPhysics::forward() const {
 }
 Vec3 CarPhysics::right() const { return toQb(body_->getWorldTransform().getBasis().getColumn(0)); }
 Vec3 CarPhysics::up() const { return toQb(body_->getWorldTransform().getBasis().getColumn(1)); }
+
 CarPhysics::Pose CarPhysics::interpolatedPose(float alpha) const {
   const Pose now = pose();
   const float t = std::clamp(alpha, 0.0f, 1.0f);

@@ -100,5 +100,27 @@ TEST_F(CarTest, ResetUprightPutsARolledCarBackOnItsWheels) {
   EXPECT_GT(car.up().y, 0.99f);
 }
 
+TEST_F(CarTest, KeepsThePoseOfTheStepBeforeForDrawingBetweenSteps) {
+  CarPhysics& car = spawn();
+  drive(car, {.throttle = 1, .steer = 0.5f}, 2.0f);
+  const CarPhysics::Pose before = car.pose();
+  world->step();
+  const CarPhysics::Pose after = car.pose();
+  ASSERT_GT(distance(before.position, after.position), 0.01f);
+  EXPECT_EQ(car.previousPose().position, before.position);
+  const CarPhysics::Pose start = car.interpolatedPose(0.0f);
+  const CarPhysics::Pose end = car.interpolatedPose(1.0f);
+  const CarPhysics::Pose half = car.interpolatedPose(0.5f);
+  EXPECT_LT(distance(start.position, before.position), 1e-5f);
+  EXPECT_LT(distance(end.position, after.position), 1e-5f);
+  EXPECT_LT(distance(half.position, (before.position + after.position) * 0.5f), 1e-5f);
+  EXPECT_NEAR(dot(half.rotation.rotate({0, 0, 1}),
+                  slerp(before.rotation, after.rotation, 0.5f).rotate({0, 0, 1})),
+              1.0f, 1e-6f);
+  // Moved elsewhere: drawn there at once, not swept across the arena.
+  car.teleport({20, 0, 20}, {});
+  EXPECT_LT(distance(car.interpolatedPose(0.0f).position, Vec3{20, 0, 20}), 1e-4f);
+}
+
 }  // namespace
 }  // namespace qb

@@ -63,10 +63,11 @@ TEST(PhysicsWorld, AdvanceRunsWholeStepsAndCapsCatchUp) {
   EXPECT_EQ(world.stepCount(), 4 + 1 + PhysicsWorld::kMaxStepsPerAdvance);
 }
 
-TEST(PhysicsWorld, StaticBoxesShareOneObject) {
+TEST(PhysicsWorld, RaysNameTheStaticColliderTheyMeet) {
   PhysicsWorld world;
   test::buildArena(world);
-  EXPECT_EQ(world.staticObjectCount(), 2);  // the plane and one compound of four walls
+  // The plane and the four walls, which fall into three cells of the grid their size picks.
+  EXPECT_EQ(world.staticObjectCount(), 4);
   std::optional<RayHit> hit = world.raycast({0, 1, 0}, {0, 1, 100});
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->tag, "Wall");

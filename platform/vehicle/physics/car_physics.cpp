@@ -11,6 +11,7 @@
 #include "platform/vehicle/physics/bullet_convert.hpp"
 #include "platform/vehicle/physics/drivetrain.hpp"
 #include "platform/vehicle/physics/driving_aids.hpp"
+#include "platform/vehicle/physics/static_colliders.hpp"
 #include "platform/vehicle/physics/tyre.hpp"
 
 namespace qb {
@@ -41,12 +42,13 @@ float sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
 }  // namespace
 
-CarPhysics::CarPhysics(btDiscreteDynamicsWorld& world, int id, const CarParams& params,
-                       Vec3 position, Quat rotation)
-    : world_(world), id_(id), params_(params) {
+CarPhysics::CarPhysics(btDiscreteDynamicsWorld& world, const phys::StaticColliders& statics, int id,
+                       const CarParams& params, Vec3 position, Quat rotation)
+    : world_(world), statics_(statics), id_(id), params_(params) {
   Quat r = rotation.normalized();
   buildBody(position + r.rotate({0, params_.cgHeight, 0}), r);
   rpm_ = params_.idleRpm;
+  previous_ = pose();
 }
 
 CarPhysics::~CarPhysics() {
@@ -129,6 +131,14 @@ Vec3 CarPhysics::forward() const {
 }
 Vec3 CarPhysics::right() const { return toQb(body_->getWorldTransform().getBasis().getColumn(0)); }
 Vec3 CarPhysics::up() const { return toQb(body_->getWorldTransform().getBasis().getColumn(1)); }
+
+CarPhysics::Pose CarPhysics::interpolatedPose(float alpha) const {
+  const Pose now = pose();
+  const float t = std::clamp(alpha, 0.0f, 1.0f);
+  return {previous_.position + (now.position - previous_.position) * t,
+          slerp(previous_.rotation, now.rotation, t)};
+}
+
 Vec3 CarPhysics::linearVelocity() const { return toQb(body_->getLinearVelocity()); }
 Vec3 CarPhysics::angularVelocity() const { return toQb(body_->getAngularVelocity()); }
 
@@ -148,6 +158,7 @@ void CarPhysics::teleport(Vec3 position, Quat rotation) {
   body_->setInterpolationWorldTransform(body_->getWorldTransform());
   zeroMotion();
   gearbox_.reset();
+  previous_ = pose();  // drawn at the new place at once, not swept there
 }
 
 void CarPhysics::moveTo(Vec3 position) {
@@ -156,6 +167,7 @@ void CarPhysics::moveTo(Vec3 position) {
   body_->setWorldTransform(t);
   body_->setInterpolationWorldTransform(t);
   body_->activate(true);
+  previous_ = pose();
 }
 
 void CarPhysics::resetUpright() {
@@ -169,13 +181,8 @@ void CarPhysics::resetUpright() {
   Quat rot = Quat::fromAxisAngle({0, 1, 0}, yaw);
   Vec3 com = centerOfMass();
   Vec3 ground{com.x, com.y - params_.cgHeight, com.z};
-  btVector3 from = toBt(com + Vec3{0, 3, 0});
-  btVector3 to = toBt(com - Vec3{0, 20, 0});
-  btCollisionWorld::ClosestRayResultCallback ray(from, to);
-  ray.m_collisionFilterGroup = phys::kGroupRay;
-  ray.m_collisionFilterMask = phys::kGroupStatic;
-  world_.rayTest(from, to, ray);
-  if (ray.hasHit()) ground = toQb(ray.m_hitPointWorld);
+  if (auto hit = statics_.rayCast(toBt(com + Vec3{0, 3, 0}), toBt(com - Vec3{0, 20, 0})))
+    ground = toQb(hit->point);
   teleport(ground + Vec3{0, 0.3f, 0}, rot);
 }
 
@@ -301,22 +308,32 @@ void CarPhysics::applyForces(float dt) {
   std::array<float, kWheelCount> compression{};
   std::array<float, kWheelCount> springForce{};
   float reach = p.restLength + p.wheelRadius;
+  std::array<btVector3, kWheelCount> mounts, ends;
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (int i = 0; i < kWheelCount; ++i) {
+    mounts[i] = tr * toBt(mounts_[i]);
+    ends[i] = mounts[i] - bUp * reach;
+    for (const btVector3& q : {mounts[i], ends[i]}) {
+      lo.setMin(q);
+      hi.setMax(q);
+    }
+  }
+  // Exact against the static scenery only (never triggers, cars or this chassis), looked up
+  // once for all four wheels.
+  statics_.gather(lo, hi, nearStatics_);
   for (int i = 0; i < kWheelCount; ++i) {
     WheelState& ws = wheels_[i];
-    btVector3 mount = tr * toBt(mounts_[i]);
-    btVector3 end = mount - bUp * reach;
-    btCollisionWorld::ClosestRayResultCallback ray(mount, end);
-    ray.m_collisionFilterGroup = phys::kGroupRay;
-    ray.m_collisionFilterMask = phys::kGroupStatic;
-    world_.rayTest(mount, end, ray);
-    ws.grounded = ray.hasHit();
+    const btVector3& mount = mounts[i];
+    const btVector3& end = ends[i];
+    std::optional<phys::StaticHit> ray = statics_.rayCast(mount, end, nearStatics_);
+    ws.grounded = ray.has_value();
     if (!ws.grounded) {
       ws.contactPoint = toQb(end);
       ws.suspensionCompression = 0;
       ws.load = 0;
       continue;
     }
-    float x = reach * (1.0f - ray.m_closestHitFraction);
+    float x = reach * (1.0f - ray->fraction);
     btVector3 vMount = v + w.cross(mount - com);
     float xDot = vMount.dot(-bUp);
     float f = p.springRate * x + p.damperRate * xDot;
@@ -324,8 +341,8 @@ void CarPhysics::applyForces(float dt) {
     compression[i] = x;
     springForce[i] = f;
     Contact& c = contact[i];
-    c.point = ray.m_hitPointWorld;
-    btVector3 n = ray.m_hitNormalWorld;
+    c.point = ray->point;
+    btVector3 n = ray->normal;
     float steer = isRearWheel(i) ? 0.0f : delta;
     btVector3 heading = bFwd * std::cos(steer) + bRight * std::sin(steer);
     c.forward = (heading - n * heading.dot(n));

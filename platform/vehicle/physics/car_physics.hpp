@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.hpp"
 #include "platform/vehicle/physics/car_input.hpp"
@@ -21,16 +22,22 @@ class btDiscreteDynamicsWorld;
 class btRigidBody;
 class btCompoundShape;
 class btBoxShape;
+class btCollisionObject;
 
 namespace qb {
+
+namespace phys {
+class StaticColliders;
+}
 
 class CarPhysics {
  public:
   // Called by the world at the start of every step; its result becomes the input.
   using Controller = std::function<CarInput(const CarPhysics&, float dt)>;
 
-  CarPhysics(btDiscreteDynamicsWorld& world, int id, const CarParams& params, Vec3 position,
-             Quat rotation);
+  // Wheel rays meet only `statics`, the world's static scenery.
+  CarPhysics(btDiscreteDynamicsWorld& world, const phys::StaticColliders& statics, int id,
+             const CarParams& params, Vec3 position, Quat rotation);
   ~CarPhysics();
   CarPhysics(const CarPhysics&) = delete;
   CarPhysics& operator=(const CarPhysics&) = delete;
@@ -73,6 +80,17 @@ class CarPhysics {
   Vec3 forward() const;
   Vec3 right() const;
   Vec3 up() const;
+  // Where the car is drawn: position() and rotation() after the latest step, after the step
+  // before it, and between them (alpha 0 the step before, 1 the latest; for drawing a frame
+  // that falls between steps, alpha is PhysicsWorld::interpolation()).
+  struct Pose {
+    Vec3 position{};
+    Quat rotation{};
+  };
+  Pose pose() const { return {position(), rotation()}; }
+  Pose previousPose() const { return previous_; }
+  Pose interpolatedPose(float alpha) const;
+
   Vec3 linearVelocity() const;
   Vec3 angularVelocity() const;
 
@@ -105,6 +123,7 @@ class CarPhysics {
   btRigidBody* body() const { return body_.get(); }
 
   btDiscreteDynamicsWorld& world_;
+  const phys::StaticColliders& statics_;
   int id_;
   std::string tag_;
   CarParams params_;
@@ -130,6 +149,8 @@ class CarPhysics {
   bool frozen_ = false;
   Vec3 heldPosition_{};
   Quat heldRotation_{};
+  Pose previous_{};  // pose after the step before the latest; set by the world
+  std::vector<const btCollisionObject*> nearStatics_;  // scenery under the wheels, per step
 };
 
 }  // namespace qb

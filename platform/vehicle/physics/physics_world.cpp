@@ -4,10 +4,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <BulletCollision/CollisionShapes/btCompoundShape.h>
-#include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -20,6 +16,7 @@
 #include <utility>
 
 #include "platform/vehicle/physics/bullet_convert.hpp"
+#include "platform/vehicle/physics/static_colliders.hpp"
 
 namespace qb {
 
@@ -28,20 +25,11 @@ using phys::toQb;
 
 namespace {
 
-constexpr int kStaticMask = phys::kGroupCar | phys::kGroupDynamic | phys::kGroupRay;
 constexpr int kTriggerMask = phys::kGroupCar;
 constexpr float kStaticFriction = 0.6f;
 // A contact broken for fewer steps than this is the same contact: a car pressed against a wall
 // bounces on and off it without new hits.
 constexpr long long kContactGraceSteps = 12;
-
-// One Bullet object holding static scenery that is not a merged box (planes, meshes).
-struct StaticSingle {
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btTriangleMesh> mesh;  // triangle data a mesh shape points into
-  std::unique_ptr<btCollisionObject> object;
-  std::string tag;
-};
 
 struct Trigger {
   std::unique_ptr<btBoxShape> shape;
@@ -61,16 +49,6 @@ struct Motion {
   btVector3 at(const btVector3& p) const { return linear + angular.cross(p - com); }
 };
 
-// Ray that also reports which child of a compound it hit.
-struct ChildRayCallback : btCollisionWorld::ClosestRayResultCallback {
-  using ClosestRayResultCallback::ClosestRayResultCallback;
-  int child = -1;
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-  }
-};
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -79,6 +57,9 @@ struct PhysicsWorld::Impl {
     world.setGravity(btVector3(0, -9.81f, 0));
     // Contacts must follow insertion order run after run.
     world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+    // Only active objects get their bounds recomputed each step; the sleeping scenery keeps its
+    // own (thousands of chunks would otherwise cost every step tens of microseconds).
+    world.setForceUpdateAllAabbs(false);
   }
 
   ~Impl() {
@@ -86,8 +67,6 @@ struct PhysicsWorld::Impl {
     carPointers.clear();
     for (auto& [id, t] : triggers)
       if (t.enabled) world.removeCollisionObject(t.object.get());
-    for (StaticSingle& s : singles) world.removeCollisionObject(s.object.get());
-    if (compoundInWorld) world.removeCollisionObject(&compoundObject);
   }
 
   CarPhysics* findCar(int id) const {
@@ -99,10 +78,8 @@ struct PhysicsWorld::Impl {
   std::string tagOf(const btCollisionObject* o, int child) const {
     switch (o->getUserIndex()) {
       case phys::kObjectStaticCompound:
-        return child >= 0 && child < static_cast<int>(boxTags.size()) ? boxTags[child]
-                                                                      : std::string();
       case phys::kObjectStaticSingle:
-        return singles[o->getUserIndex2()].tag;
+        return statics.tagOf(o, child);
       case phys::kObjectCar:
         if (const CarPhysics* c = findCar(o->getUserIndex2())) return c->tag();
         return {};
@@ -127,23 +104,9 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world;
 
-  // Every static box lives in this one compound; its children keep insertion order.
-  btCompoundShape compound{true, 0};
-  btCollisionObject compoundObject;
-  std::vector<std::unique_ptr<btBoxShape>> boxes;
-  std::vector<std::string> boxTags;
-  bool compoundInWorld = false;
+  // Boxes in chunks by place and size, planes and meshes; removed before the world goes.
+  phys::StaticColliders statics{world, kStaticFriction};
 
-  std::vector<StaticSingle> singles;
-
-  // Files one static collider of its own (a plane or a mesh) in the world.
-  void addStaticSingle(StaticSingle s) {
-    s.object->setUserIndex(phys::kObjectStaticSingle);
-    s.object->setUserIndex2(static_cast<int>(singles.size()));
-    s.object->setFriction(kStaticFriction);
-    world.addCollisionObject(s.object.get(), phys::kGroupStatic, kStaticMask);
-    singles.push_back(std::move(s));
-  }
   std::map<int, Trigger> triggers;
   int nextTriggerId = 1;
 
@@ -224,9 +187,6 @@ void PhysicsWorld::Impl::collectContacts() {
 
 PhysicsWorld::PhysicsWorld(float fixedStep) : impl_(std::make_unique<Impl>(fixedStep)) {
   assert(fixedStep > 0.0f && "the physics step must be positive");
-  impl_->compoundObject.setCollisionShape(&impl_->compound);
-  impl_->compoundObject.setUserIndex(phys::kObjectStaticCompound);
-  impl_->compoundObject.setFriction(kStaticFriction);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -258,6 +218,7 @@ int PhysicsWorld::advance(float frameSeconds) {
 void PhysicsWorld::step() {
   Impl& m = *impl_;
   const float dt = m.fixedStep;
+  for (CarPhysics* car : m.carPointers) car->previous_ = car->pose();
   for (CarPhysics* car : m.carPointers) car->applyForces(dt);
   for (CarPhysics* car : m.carPointers) {
     const btRigidBody* b = car->body();
@@ -271,56 +232,19 @@ void PhysicsWorld::step() {
 }
 
 void PhysicsWorld::addStaticBox(Vec3 center, Quat rotation, Vec3 halfExtents, std::string tag) {
-  Impl& m = *impl_;
-  auto box = std::make_unique<btBoxShape>(toBt(halfExtents));
-  m.compound.addChildShape(btTransform(toBt(rotation.normalized()), toBt(center)), box.get());
-  m.boxes.push_back(std::move(box));
-  m.boxTags.push_back(std::move(tag));
-  if (!m.compoundInWorld) {
-    m.world.addCollisionObject(&m.compoundObject, phys::kGroupStatic, kStaticMask);
-    m.compoundInWorld = true;
-  } else {
-    m.world.updateSingleAabb(&m.compoundObject);
-  }
+  impl_->statics.addBox(center, rotation, halfExtents, std::move(tag));
 }
 
 void PhysicsWorld::addStaticPlane(Vec3 normal, Vec3 point, std::string tag) {
-  Impl& m = *impl_;
-  Vec3 n = normal.normalized();
-  StaticSingle s;
-  s.shape = std::make_unique<btStaticPlaneShape>(toBt(n), dot(n, point));
-  s.object = std::make_unique<btCollisionObject>();
-  s.object->setCollisionShape(s.shape.get());
-  s.tag = std::move(tag);
-  m.addStaticSingle(std::move(s));
+  impl_->statics.addPlane(normal, point, std::move(tag));
 }
 
 void PhysicsWorld::addStaticMesh(std::span<const Vec3> vertices, std::span<const int> indices,
                                  Vec3 position, Quat rotation, std::string tag) {
-  Impl& m = *impl_;
-  auto mesh = std::make_unique<btTriangleMesh>();
-  const int count = static_cast<int>(vertices.size());
-  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-    int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-    assert(a >= 0 && b >= 0 && c >= 0 && a < count && b < count && c < count &&
-           "mesh index out of range");
-    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-    mesh->addTriangle(toBt(vertices[a]), toBt(vertices[b]), toBt(vertices[c]));
-  }
-  if (mesh->getNumTriangles() == 0) return;
-  StaticSingle s;
-  s.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
-  s.mesh = std::move(mesh);
-  s.object = std::make_unique<btCollisionObject>();
-  s.object->setCollisionShape(s.shape.get());
-  s.object->setWorldTransform(btTransform(toBt(rotation.normalized()), toBt(position)));
-  s.tag = std::move(tag);
-  m.addStaticSingle(std::move(s));
+  impl_->statics.addMesh(vertices, indices, position, rotation, std::move(tag));
 }
 
-int PhysicsWorld::staticObjectCount() const {
-  return static_cast<int>(impl_->singles.size()) + (impl_->compoundInWorld ? 1 : 0);
-}
+int PhysicsWorld::staticObjectCount() const { return impl_->statics.objectCount(); }
 
 int PhysicsWorld::addTrigger(Vec3 center, Quat rotation, Vec3 halfExtents, std::string tag) {
   Impl& m = *impl_;
@@ -364,7 +288,8 @@ void PhysicsWorld::setTriggerEnabled(int id, bool enabled) {
 CarPhysics& PhysicsWorld::addCar(const CarParams& params, Vec3 position, Quat rotation) {
   Impl& m = *impl_;
   assert(params.validate().empty() && "car parameters must be validated before use");
-  auto car = std::make_unique<CarPhysics>(m.world, m.nextCarId++, params, position, rotation);
+  auto car =
+      std::make_unique<CarPhysics>(m.world, m.statics, m.nextCarId++, params, position, rotation);
   CarPhysics& ref = *car;
   m.cars.push_back(std::move(car));
   m.carPointers.push_back(&ref);
@@ -396,17 +321,13 @@ std::vector<CollisionEvent> PhysicsWorld::takeCollisionEvents() {
 }
 
 std::optional<RayHit> PhysicsWorld::raycast(Vec3 from, Vec3 to) const {
-  btVector3 a = toBt(from), b = toBt(to);
-  ChildRayCallback ray(a, b);
-  ray.m_collisionFilterGroup = phys::kGroupRay;
-  ray.m_collisionFilterMask = phys::kGroupStatic;
-  impl_->world.rayTest(a, b, ray);
-  if (!ray.hasHit()) return std::nullopt;
+  std::optional<phys::StaticHit> h = impl_->statics.rayCast(toBt(from), toBt(to));
+  if (!h) return std::nullopt;
   RayHit hit;
-  hit.point = toQb(ray.m_hitPointWorld);
-  hit.normal = toQb(ray.m_hitNormalWorld);
-  hit.distance = distance(from, to) * ray.m_closestHitFraction;
-  hit.tag = impl_->tagOf(ray.m_collisionObject, ray.child);
+  hit.point = toQb(h->point);
+  hit.normal = toQb(h->normal);
+  hit.distance = distance(from, to) * h->fraction;
+  hit.tag = impl_->statics.tagOf(h->object, h->child);
   return hit;
 }
 

@@ -43,7 +43,8 @@ class PhysicsWorld {
   // Share of a step left in the accumulator, for drawing between two steps.
   float interpolation() const;
 
-  // Static colliders. Boxes are merged into one compound object (cheap with many of them).
+  // Static colliders. Boxes are merged into chunks of nearby boxes of like size, so a car's
+  // contacts and wheel rays cost the same however many boxes there are.
   void addStaticBox(Vec3 center, Quat rotation, Vec3 halfExtents, std::string tag);
   // The plane through `point` facing `normal`.
   void addStaticPlane(Vec3 normal, Vec3 point, std::string tag);
@@ -66,7 +67,7 @@ class PhysicsWorld {
   std::vector<TriggerEvent> takeTriggerEvents();
   std::vector<CollisionEvent> takeCollisionEvents();
 
-  // Closest static collider along a segment.
+  // Closest static collider along a segment (exact for boxes and planes; boxes from outside).
   std::optional<RayHit> raycast(Vec3 from, Vec3 to) const;
 
  private:

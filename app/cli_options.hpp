@@ -21,6 +21,7 @@ struct CliOptions {
   std::optional<std::string> screenshot;
   std::optional<double> screenshotAfter;
   bool fullScreen = false;
+  bool frameStats = false;  // headless: print the logic steps' times at the end
   std::string stateFile;  // state load FILE
 };
 

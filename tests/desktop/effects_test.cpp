@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop/frame_stats.hpp"
+#include "platform/engine/frame_stats.hpp"
 #include "platform/desktop/particles.hpp"
 #include "platform/desktop/skid_marks.hpp"
 

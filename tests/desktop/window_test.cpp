@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/game_session.hpp"
-#include "platform/desktop/desktop_runner.hpp"
+#include "app/desktop_game.hpp"
 #include "platform/desktop/widget_layout.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/ui/widgets.hpp"

@@ -22,7 +22,7 @@ struct CliOptions {
   std::optional<double> screenshotAfter;
   bool fullScreen = false;
   bool frameStats = false;  // headless: print the logic steps' times at the end
-  std::string stateFile;  // state load FILE
+  std::string stateFile;    // state load FILE
 };
 
 // Parses the arguments (without the program name). On a bad argument returns nothing and sets

@@ -180,8 +180,7 @@ DesktopWindow::~DesktopWindow() = default;
 
 Display& DesktopWindow::display() { return impl_->display; }
 
-int DesktopWindow::run(Runtime& runtime,
-                       const std::function<std::optional<std::string>()>& start) {
+int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::string>()>& start) {
   Impl& s = *impl_;
   for (const auto& line : s.startupLog) runtime.log().write(line);
   s.startupLog.clear();

@@ -25,9 +25,9 @@ bool HeadlessRunner::frame() {
     const auto start = std::chrono::steady_clock::now();
     runtime_.step(dt);
     if (logicStats_)
-      logicStats_->add(std::chrono::duration<double, std::milli>(
-                           std::chrono::steady_clock::now() - start)
-                           .count());
+      logicStats_->add(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
   }
   elapsed_ += seconds;
   ++frames_;

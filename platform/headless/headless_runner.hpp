@@ -48,8 +48,8 @@ class HeadlessRunner {
   std::function<double(long)> frameTimes_;
   FrameStats* logicStats_ = nullptr;
   long frames_ = 0;
-  double elapsed_ = 0;   // drawn frames' seconds so far
-  double limit_ = -1;    // stop once elapsed_ reaches it; negative: no limit
+  double elapsed_ = 0;  // drawn frames' seconds so far
+  double limit_ = -1;   // stop once elapsed_ reaches it; negative: no limit
 };
 
 }  // namespace qb

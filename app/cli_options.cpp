@@ -135,9 +135,10 @@ Options:
                            effect and --seconds is checked; in a window: the frame rate
                            until the game's display set-up sets a target frame rate. The
                            game logic steps at that target frame rate (30 per second
-                           until the game sets one) whatever N is, so a run plays the
-                           same at any N; a drawn frame catches up at most 0.25 s of
-                           logic, so below 4 frames per second the game runs slower
+                           until the game sets one) whatever N is, so a run scores the
+                           same at any N (a script line still waits for the next drawn
+                           frame); a drawn frame catches up at most 0.25 s of logic, so
+                           below 4 frames per second the game runs slower
   --frame-stats            headless: at the end, print the median, 99th-percentile and
                            slowest logic frame (one logic step, physics included, in ms)
   --seconds S              stop after S seconds of game time (headless default: the end of

@@ -74,6 +74,8 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
       o.mode = CliOptions::Mode::Headless;
     } else if (a == "--full-screen") {
       o.fullScreen = true;
+    } else if (a == "--frame-stats") {
+      o.frameStats = true;
     } else if (a == "--fps" || a == "--seconds" || a == "--after-seconds") {
       auto v = value(a);
       if (!v) return std::nullopt;
@@ -128,7 +130,17 @@ Usage:
 
 Options:
   --headless               no window; the log goes to standard output
-  --fps N                  headless frame rate (default 30)
+  --fps N                  frames drawn per second (default 30). Headless: the simulated
+                           machine's frame rate, which sets how often script lines take
+                           effect and --seconds is checked; in a window: the frame rate
+                           until the game's display set-up sets a target frame rate. The
+                           game logic steps at that target frame rate (30 per second
+                           until the game sets one) whatever N is, so a run scores the
+                           same at any N (a script line still waits for the next drawn
+                           frame); a drawn frame catches up at most 0.25 s of logic, so
+                           below 4 frames per second the game runs slower
+  --frame-stats            headless: at the end, print the median, 99th-percentile and
+                           slowest logic frame (one logic step, physics included, in ms)
   --seconds S              stop after S seconds of game time (headless default: the end of
                            the script, or 10 seconds without one)
   --script FILE            input script (see below), headless or alongside the window

@@ -21,7 +21,8 @@ struct CliOptions {
   std::optional<std::string> screenshot;
   std::optional<double> screenshotAfter;
   bool fullScreen = false;
-  std::string stateFile;  // state load FILE
+  bool frameStats = false;  // headless: print the logic steps' times at the end
+  std::string stateFile;    // state load FILE
 };
 
 // Parses the arguments (without the program name). On a bad argument returns nothing and sets

@@ -1,5 +1,6 @@
 // quellborne: the game in a window, headless for tests and demos, and the saved-state tools.
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -13,12 +14,13 @@
 #include "app/paths.hpp"
 #include "app/state_command.hpp"
 #include "platform/engine/display.hpp"
+#include "platform/engine/frame_stats.hpp"
 #include "platform/headless/headless_runner.hpp"
-#include "platform/headless/script.hpp"
-#include "platform/headless/script_player.hpp"
+#include "platform/script/script.hpp"
+#include "platform/script/script_player.hpp"
 #include "platform/vehicle/control/driving_verbs.hpp"
 #ifdef QB_HAS_WINDOW
-#include "platform/desktop/desktop_runner.hpp"
+#include "app/desktop_game.hpp"
 #endif
 
 namespace {
@@ -94,6 +96,17 @@ int runWindow(const CliOptions& o, const char* argv0) {
   return 1;
 }
 
+// --frame-stats: the wall time of the logic steps (physics included) over the run.
+std::string logicFigures(const FrameStats& stats, const HeadlessRunner& runner) {
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "headless: %zu logic frames at %d per second in %ld drawn frames, median %.3f "
+                "ms, 99th percentile %.3f ms, slowest %.3f ms",
+                stats.count(), runner.clock().rate(), runner.framesRun(), stats.percentile(0.5),
+                stats.percentile(0.99), stats.percentile(1));
+  return line;
+}
+
 int runHeadless(const CliOptions& o, const char* argv0) {
   const ScriptVerbs verbs = allVerbs();
   std::optional<std::vector<ScriptLine>> script;
@@ -111,10 +124,13 @@ int runHeadless(const CliOptions& o, const char* argv0) {
       return 1;
     }
     HeadlessRunner runner(session.runtime(), o.fps);
+    FrameStats logicStats;
+    if (o.frameStats) runner.collectLogicStats(&logicStats);
     std::optional<double> seconds = o.seconds;
     if (!seconds && !script) seconds = 10.0;
     auto error = runner.run(script ? &*script : nullptr, seconds, verbs);
     session.quit();
+    if (o.frameStats) session.runtime().log().write(logicFigures(logicStats, runner));
     std::cout.flush();
     if (error) {
       std::cerr << "quellborne: " << *error << '\n';

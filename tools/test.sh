@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a normal build and once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks that includes point down the layers, builds, and runs every
+# test: once in a normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup.sh"
@@ -15,6 +15,10 @@ run_tests() {
     ctest "$@"
   fi
 }
+
+echo "== layering"
+# Includes point down only: platform never includes the game or app/, and so on.
+/usr/bin/python3 "$root/tools/check_layering.py" "$root"
 
 echo "== build and test"
 # Options given in full: an earlier play.sh may have left the build without tests.

@@ -3,11 +3,12 @@
 // The desktop target's entry points: a window with an OpenGL 3.3 view, Dear ImGui widgets,
 // keyboard, gamepad and mouse, and SDL2 audio.
 //
-//   DesktopWindow window(options);                 // opens the window, gives the Display
-//   GameSession session(config, window.display()); // the game talks to that Display
-//   return window.run(session);                    // starts the session if needed, plays, quits
+//   DesktopWindow window(options);        // opens the window, gives the Display
+//   Runtime runtime(..., window.display()); // the game talks to that Display
+//   return window.run(runtime, start);    // loads the first scene through `start`, plays, quits
 //
-// or in one call: runDesktop(config, options).
+// The game logic steps at the Display's target frame rate (FrameClock); the window draws at
+// that rate too, catching up after a slow frame and drawing the cars between logic steps.
 
 #include <filesystem>
 #include <functional>
@@ -19,24 +20,23 @@
 
 namespace qb {
 
-class GameSession;
 class Runtime;
-struct SessionConfig;
 
 struct DesktopOptions {
   int width = 1280, height = 720;  // window pixels at start
-  int fps = 30;                    // frame rate until the game's settings ask for another
-  bool fullScreen = false;         // cover the monitor
-  // Save a PNG after `screenshotAfter` seconds of game time, then quit. Frames then advance by a
-  // fixed 1/fps, so the picture shows the same moment however fast the machine draws.
+  int fps = 30;  // frames drawn per second until the game's settings set a target frame rate
+  bool fullScreen = false;  // cover the monitor
+  // Save a PNG after `screenshotAfter` seconds of game time, then quit. Every drawn frame then
+  // runs exactly one logic step, so the picture shows the same moment however fast the machine
+  // draws.
   std::optional<std::filesystem::path> screenshot;
   double screenshotAfter = 3;
   std::filesystem::path dataDir = ".";  // F12 pictures go here
   std::filesystem::path assetsDir;      // mesh, picture and sound files
   std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string title = "Quellborne";
-  // Called before every frame with the game time so far (s): scripted demos and tests press
-  // keys or widgets through it.
+  // Called before every logic step with the logic time so far (s, pauses included): scripted
+  // demos and tests press keys or widgets through it.
   std::function<void(Runtime&, double)> beforeFrame;
 };
 
@@ -52,16 +52,15 @@ class DesktopWindow {
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
   Display& display();
-  // Plays until the window closes or the game quits; the session's quit steps run at the end.
-  // Returns the process exit status (non-zero when the first scene or a screenshot failed).
-  int run(GameSession& session);
+  // Plays until the window closes or the game quits; the runtime's quit steps run at the end.
+  // When no scene is loaded yet, `start` loads the first one (it returns an error text on
+  // failure). Returns the process exit status (non-zero when the first scene or a screenshot
+  // failed).
+  int run(Runtime& runtime, const std::function<std::optional<std::string>()>& start);
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// Builds the session on the window's Display and runs it. Returns the exit status.
-int runDesktop(const SessionConfig& config, const DesktopOptions& options);
 
 }  // namespace qb

@@ -12,11 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/game_session.hpp"
 #include "platform/desktop/audio_device.hpp"
 #include "platform/desktop/camera_director.hpp"
 #include "platform/desktop/desktop_runner.hpp"
-#include "platform/desktop/frame_stats.hpp"
 #include "platform/desktop/gl.hpp"
 #include "platform/desktop/input_mapper.hpp"
 #include "platform/desktop/particles.hpp"
@@ -28,6 +26,9 @@
 #include "platform/desktop/view_target.hpp"
 #include "platform/desktop/widget_drawer.hpp"
 #include "platform/desktop/window_display.hpp"
+#include "platform/engine/frame_clock.hpp"
+#include "platform/engine/frame_stats.hpp"
+#include "platform/engine/interpolated_poses.hpp"
 #include "platform/engine/runtime.hpp"
 
 namespace qb {
@@ -37,8 +38,6 @@ namespace {
 // Every glyph the game's Turkish and German texts use, with Latin-1 and Latin Extended-A, and
 // the common punctuation (dashes, quotes, ellipsis, euro).
 const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 0x20AC, 0x20AC, 0};
-
-constexpr float kMaxFrameSeconds = 0.1f;  // longer stalls count as this much game time
 
 // Clears the effects when a scene unloads, so smoke and marks do not carry into the next one.
 class SceneChangeHook : public FrameHook {
@@ -181,15 +180,14 @@ DesktopWindow::~DesktopWindow() = default;
 
 Display& DesktopWindow::display() { return impl_->display; }
 
-int DesktopWindow::run(GameSession& session) {
+int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::string>()>& start) {
   Impl& s = *impl_;
-  Runtime& runtime = session.runtime();
   for (const auto& line : s.startupLog) runtime.log().write(line);
   s.startupLog.clear();
   if (runtime.sceneName().empty()) {
-    if (auto error = session.start()) {
+    if (auto error = start ? start() : std::optional<std::string>("no first scene to load")) {
       runtime.log().write("desktop: " + *error);
-      session.quit();
+      runtime.quit();
       return 1;
     }
   }
@@ -209,9 +207,10 @@ int DesktopWindow::run(GameSession& session) {
   SceneChangeHook hook(smoke, skids, cameras);
   runtime.addHook(&hook);
 
+  // The logic steps at the target frame rate; a screenshot run steps once per drawn frame.
   const bool fixedStep = s.options.screenshot.has_value();
-  const float fixedDt = 1.0f / static_cast<float>(std::max(s.options.fps, 1));
-  double frameClock = 0;  // s of frame time handed to the game (pauses included)
+  FrameClock clock(logicRateFor(s.display.targetFrameRate()));
+  InterpolatedPoses& poses = interpolatedPoses(runtime);
   bool quit = false, screenshotWanted = false;
   int status = 0;
   PointerState pointer;
@@ -252,20 +251,29 @@ int DesktopWindow::run(GameSession& session) {
 
     // The widgets' presses from the last frame reach the game before it steps.
     widgets.runPendingActions();
-    if (s.options.beforeFrame) s.options.beforeFrame(runtime, frameClock);
-    // F12 (from the keyboard or a script) saves a picture of this frame.
-    if (runtime.input().keyDown(Key::F12)) screenshotWanted = true;
+    clock.setRate(logicRateFor(s.display.targetFrameRate()));
     const auto now = std::chrono::steady_clock::now();
-    float dt = fixedStep ? fixedDt : std::chrono::duration<float>(now - last).count();
+    const double frameSeconds =
+        fixedStep ? clock.stepSeconds() : std::chrono::duration<double>(now - last).count();
     last = now;
-    dt = std::clamp(dt, 0.0f, kMaxFrameSeconds);
-    runtime.step(dt);
-    frameClock += dt;
+    const int steps = clock.advance(frameSeconds);
+    const auto stepSeconds = static_cast<float>(clock.stepSeconds());
+    for (int i = 0; i < steps && !runtime.quitRequested(); ++i) {
+      if (s.options.beforeFrame) s.options.beforeFrame(runtime, clock.logicSeconds());
+      // F12 (from the keyboard or a script) saves a picture of this frame.
+      if (runtime.input().keyDown(Key::F12)) screenshotWanted = true;
+      poses.beforeStep();
+      runtime.step(stepSeconds);
+    }
     if (runtime.quitRequested()) break;
 
-    feedWheelEffects(runtime, smoke, skids, runtime.deltaTime());
-    feedExhaustFlames(runtime, flames, runtime.unscaledDeltaTime());
-    const DirectedView directed = cameras.update(runtime, runtime.unscaledDeltaTime(), dragDegrees);
+    // What draws sees the cars between their last two logic steps, and moves on the drawn
+    // frame's time. A screenshot run draws each step as it is.
+    if (!fixedStep) poses.apply(clock.alpha());
+    const float drawnSeconds = static_cast<float>(std::min(frameSeconds, clock.kMaxCatchUpSeconds));
+    feedWheelEffects(runtime, smoke, skids, drawnSeconds * runtime.timeScale());
+    feedExhaustFlames(runtime, flames, drawnSeconds);
+    const DirectedView directed = cameras.update(runtime, drawnSeconds, dragDegrees);
     audio.update(runtime);
 
     // The 3D view, at half resolution on quality level 0 and never above a requested size.
@@ -288,6 +296,7 @@ int DesktopWindow::run(GameSession& session) {
                  runtime.time());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    poses.restore();
 
     if (screenshotWanted) {
       screenshotWanted = false;
@@ -298,7 +307,7 @@ int DesktopWindow::run(GameSession& session) {
       else
         runtime.log().write("desktop: screenshot failed: " + error);
     }
-    if (s.options.screenshot && frameClock + 1e-6 >= s.options.screenshotAfter) {
+    if (s.options.screenshot && clock.logicSeconds() + 1e-6 >= s.options.screenshotAfter) {
       std::string error;
       if (saveScreenshot(*s.options.screenshot, winW, winH, error)) {
         runtime.log().write("desktop: screenshot " + s.options.screenshot->string());
@@ -313,7 +322,7 @@ int DesktopWindow::run(GameSession& session) {
     const auto frameEnd = std::chrono::steady_clock::now();
     stats.add(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count());
     // The frame-rate cap, when vertical sync does not pace the frames.
-    const int fps = s.display.targetFrameRate();
+    const int fps = s.display.drawnFrameRate();
     if (!fixedStep && s.appliedVSync == 0 && fps > 0) {
       const auto due = frameStart + std::chrono::duration<double>(1.0 / fps);
       if (due > frameEnd) std::this_thread::sleep_until(due);
@@ -327,19 +336,8 @@ int DesktopWindow::run(GameSession& session) {
       "desktop: %zu frames, median %.1f ms, 99th percentile %.1f ms, peak memory %.0f MiB",
       stats.count(), stats.percentile(0.5), stats.percentile(0.99), peakMemoryMiB());
   runtime.log().write(figures);
-  session.quit();
+  runtime.quit();
   return status;
-}
-
-int runDesktop(const SessionConfig& config, const DesktopOptions& options) {
-  try {
-    DesktopWindow window(options);
-    GameSession session(config, window.display());
-    return window.run(session);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "quellborne: %s\n", e.what());
-    return 1;
-  }
 }
 
 }  // namespace qb

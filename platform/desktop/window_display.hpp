@@ -14,8 +14,9 @@ namespace qb {
 
 class WindowDisplay : public Display {
  public:
-  WindowDisplay(int width, int height, int targetFrameRate)
-      : width_(width), height_(height), targetFrameRate_(targetFrameRate) {}
+  // `initialFrameRate`: frames drawn per second until the game sets a target frame rate.
+  WindowDisplay(int width, int height, int initialFrameRate)
+      : width_(width), height_(height), initialFrameRate_(initialFrameRate) {}
 
   void setTargetFrameRate(int fps) override { targetFrameRate_ = fps; }
   void setVSyncCount(int count) override { vSyncCount_ = count; }
@@ -34,7 +35,9 @@ class WindowDisplay : public Display {
   }
 
   // --- read by the window ---
-  int targetFrameRate() const { return targetFrameRate_; }
+  int targetFrameRate() const override { return targetFrameRate_; }  // the game's; -1: none
+  // The frames per second the window draws at: the game's target, else the initial rate.
+  int drawnFrameRate() const { return targetFrameRate_ > 0 ? targetFrameRate_ : initialFrameRate_; }
   int vSyncCount() const { return vSyncCount_; }
   int antiAliasing() const { return antiAliasing_; }
   int shadowCascades() const { return shadowCascades_; }
@@ -50,7 +53,8 @@ class WindowDisplay : public Display {
 
  private:
   int width_, height_;
-  int targetFrameRate_;
+  int initialFrameRate_;
+  int targetFrameRate_ = -1;
   int vSyncCount_ = 0;
   int antiAliasing_ = 0;
   int shadowCascades_ = 2;

@@ -9,6 +9,9 @@ class Display {
   virtual ~Display() = default;
 
   virtual void setTargetFrameRate(int fps) = 0;
+  // The frame rate last asked for (frames per second); 0 or less when none was. The game logic
+  // steps at this rate (see logicRateFor).
+  virtual int targetFrameRate() const = 0;
   virtual void setVSyncCount(int count) = 0;
   virtual void setAntiAliasing(int samples) = 0;
   virtual void setShadowCascades(int cascades) = 0;
@@ -26,7 +29,8 @@ class RecordingDisplay : public Display {
  public:
   RecordingDisplay(int width = 1280, int height = 720) : width_(width), height_(height) {}
 
-  void setTargetFrameRate(int fps) override { targetFrameRate = fps; }
+  void setTargetFrameRate(int fps) override { frameRate = fps; }
+  int targetFrameRate() const override { return frameRate; }
   void setVSyncCount(int count) override { vSyncCount = count; }
   void setAntiAliasing(int samples) override { antiAliasing = samples; }
   void setShadowCascades(int cascades) override { shadowCascades = cascades; }
@@ -43,7 +47,7 @@ class RecordingDisplay : public Display {
     ++resolutionRequests;
   }
 
-  int targetFrameRate = -1, vSyncCount = -1, antiAliasing = -1, shadowCascades = -1;
+  int frameRate = -1, vSyncCount = -1, antiAliasing = -1, shadowCascades = -1;
   float shadowDistance = -1;
   bool neverSleep = false;
   int quality = 0;

@@ -75,6 +75,8 @@ class Runtime {
   std::uint64_t frameCount() const { return frame_; }
 
   // --- frames ---
+  // One logic step of `unscaledDt` seconds. The targets call it at the fixed logic rate, as
+  // many times per drawn frame as their FrameClock says.
   void step(float unscaledDt);
   // Application quit: the quit step of every live component, then the store commits.
   void quit();

@@ -1,13 +1,15 @@
 // The three drift arenas as shipped: every catalogue car spawns under its own name, the HUD the
-// scorer and menus expect is there, and each arena has an edge a car can fall from and be
-// brought back.
+// scorer and menus expect is there, each arena has an edge a car can fall from and be brought
+// back, and a drift run scores the same however long the drawn frames take.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "app/game_session.hpp"
 #include "drive/car_drifting.hpp"
@@ -15,6 +17,7 @@
 #include "platform/engine/display.hpp"
 #include "platform/engine/input.hpp"
 #include "platform/engine/scene_desc.hpp"
+#include "platform/headless/headless_runner.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 
@@ -166,6 +169,71 @@ TEST(Arenas, ACarThatDrivesOffTheEdgeIsBroughtBack) {
     }
     EXPECT_TRUE(fell) << "the edge is open";
     EXPECT_TRUE(back) << "put back at the return point";
+  }
+}
+
+// What a drift run with the autopilot leaves behind: every scoring line of the log and the money
+// and high score stored.
+struct DriftOutcome {
+  std::vector<std::string> scoring;
+  int money = 0, highScore = 0;
+  long long logicSteps = 0;
+  double dropped = 0;
+};
+
+DriftOutcome driftRun(std::function<double(long)> frameSeconds) {
+  RecordingDisplay display;
+  std::vector<std::string> log;
+  SessionConfig config;
+  config.scenesDir = QB_SOURCE_SCENES_DIR;
+  config.scene = "DriftArena";
+  config.driftAutopilot = true;
+  config.logSink = [&log](std::string_view line) { log.emplace_back(line); };
+  GameSession session(config, display);
+  session.store().setInt("Money", 1000);
+  EXPECT_FALSE(session.start());
+  HeadlessRunner runner(session.runtime(), 30);
+  runner.setFrameTimes(std::move(frameSeconds));
+  const ScriptVerbs noVerbs;
+  EXPECT_FALSE(runner.run(nullptr, 104.0, noVerbs));  // the 100 s countdown and the results
+  DriftOutcome out;
+  for (const std::string& line : log)
+    if (line.find("drift +") != std::string::npos || line.find("time up") != std::string::npos)
+      out.scoring.push_back(line);
+  out.money = session.store().getInt("Money");
+  out.highScore = session.store().getInt("HighScore");
+  out.logicSteps = runner.clock().steps();
+  out.dropped = runner.clock().droppedSeconds();
+  return out;
+}
+
+TEST(Arenas, ADriftRunScoresTheSameHoweverLongTheDrawnFramesTake) {
+  const DriftOutcome steady = driftRun([](long) { return 1.0 / 30; });
+  ASSERT_TRUE(std::any_of(steady.scoring.begin(), steady.scoring.end(), [](const std::string& l) {
+    return l.find("time up") != std::string::npos;
+  })) << "the countdown ran out";
+  EXPECT_GT(steady.money, 1000) << "the run earned money";
+  EXPECT_EQ(steady.logicSteps, 104 * 30);
+
+  struct Case {
+    const char* name;
+    std::function<double(long)> frame;
+  } cases[] = {
+      {"20 frames a second", [](long) { return 1.0 / 20; }},
+      {"frames from 1/60 to 1/10 s",
+       [random = std::mt19937(2024),
+        spread = std::uniform_real_distribution<double>(1.0 / 60, 1.0 / 10)](long) mutable {
+         return spread(random);
+       }},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DriftOutcome run = driftRun(std::move(c.frame));
+    EXPECT_EQ(run.scoring, steady.scoring);
+    EXPECT_EQ(run.money, steady.money);
+    EXPECT_EQ(run.highScore, steady.highScore);
+    EXPECT_GE(run.logicSteps, steady.logicSteps);
+    EXPECT_EQ(run.dropped, 0) << "no frame was beyond catching up";
   }
 }
 

@@ -1,8 +1,7 @@
-// Wheel smoke and skid marks, and the frame-time figures.
+// Wheel smoke and skid marks.
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop/frame_stats.hpp"
 #include "platform/desktop/particles.hpp"
 #include "platform/desktop/skid_marks.hpp"
 
@@ -64,16 +63,6 @@ TEST(SkidMarks, TheOldestMarksMakeRoomForNewOnes) {
   float newest = 0;
   for (const auto& s : marks.segments()) newest = std::max(newest, s.b0.z);
   EXPECT_NEAR(newest, 49 * 0.5f, 1e-4f);
-}
-
-TEST(FrameStats, Percentiles) {
-  FrameStats stats;
-  EXPECT_EQ(stats.percentile(0.5), 0);
-  for (int i = 1; i <= 100; ++i) stats.add(i);
-  EXPECT_NEAR(stats.percentile(0.5), 50.5, 0.6);
-  EXPECT_NEAR(stats.percentile(0.99), 99, 1);
-  EXPECT_EQ(stats.percentile(1), 100);
-  EXPECT_EQ(stats.percentile(0), 1);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop_game.hpp"
 #include "app/game_session.hpp"
-#include "platform/desktop/desktop_runner.hpp"
 #include "platform/desktop/widget_layout.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/ui/widgets.hpp"

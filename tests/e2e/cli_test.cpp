@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -159,6 +160,35 @@ TEST_F(Cli, AutopilotDriftRunCreditsItsMoneyOnceAndRepeats) {
   fs::remove_all(dir / "data");
   ASSERT_EQ(game("state load " + profile.string() + " " + data()).status, 0);
   EXPECT_EQ(game(run + data()).out, first.out);
+}
+
+// --fps is the simulated machine's drawn frame rate: the logic steps at the arena's 30 per
+// second whatever it is, so a fast and a slow machine score the same run; --frame-stats gives
+// the logic steps' times at the end.
+TEST_F(Cli, DriftRunScoresTheSameAtAnyDrawnFrameRate) {
+  const std::string run = "--headless --scene DriftArena --autopilot drift --seconds 104 ";
+  std::string timeUp;
+  for (const char* fps : {"30", "1000", "7"}) {
+    SCOPED_TRACE(fps);
+    fs::remove_all(dir / "data");
+    Outcome r = game(run + "--frame-stats --fps " + fps + " " + data());
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::smatch m;
+    ASSERT_TRUE(
+        std::regex_search(r.out, m, std::regex(R"(time up: total \d+ points, \+\d+ money)")));
+    if (timeUp.empty()) timeUp = m[0];
+    EXPECT_EQ(m[0], timeUp);
+    const long drawn = std::lround(104 * std::stod(fps));
+    ASSERT_TRUE(std::regex_search(
+        r.out, m,
+        std::regex(R"(headless: 3120 logic frames at 30 per second in (\d+) drawn frames, )"
+                   R"(median ([0-9.]+) ms, 99th percentile ([0-9.]+) ms, slowest ([0-9.]+) ms)")))
+        << r.out;
+    EXPECT_EQ(std::stol(m[1]), drawn);
+    EXPECT_LE(std::stod(m[2]), std::stod(m[3]));
+    EXPECT_LE(std::stod(m[3]), std::stod(m[4]));
+  }
+  EXPECT_THAT(game("--help").out, HasSubstr("--frame-stats"));
 }
 
 TEST_F(Cli, ScriptedDriveRepeatsExactly) {

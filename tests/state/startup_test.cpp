@@ -226,7 +226,7 @@ TEST(DisplaySetup, AppliesConstantsAndRequestsTheRecordedSize) {
     game.start();
     game.frames(1);  // the settings applier starts before the first frame
 
-    EXPECT_EQ(game.display.targetFrameRate, 30);
+    EXPECT_EQ(game.display.targetFrameRate(), 30);
     EXPECT_EQ(game.display.vSyncCount, 0);
     EXPECT_EQ(game.display.antiAliasing, 0);
     EXPECT_EQ(game.display.shadowCascades, 2);

@@ -4,7 +4,7 @@
 
 #include "platform/engine/input.hpp"
 #include "platform/engine/runtime.hpp"
-#include "platform/headless/script.hpp"
+#include "platform/script/script.hpp"
 #include "platform/vehicle/control/autopilot.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 #include "platform/vehicle/control/driving_controls.hpp"

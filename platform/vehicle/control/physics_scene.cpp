@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/component_registry.hpp"
+#include "platform/engine/interpolated_poses.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 #include "platform/vehicle/control/colliders.hpp"
 #include "platform/vehicle/physics/car_physics.hpp"
@@ -34,11 +35,18 @@ void PhysicsScene::beforeUpdate(float dt) {
   dispatchContacts();
 }
 
-void PhysicsScene::addCar(int carId, CarController& controller) { cars_[carId] = &controller; }
+void PhysicsScene::addCar(int carId, CarController& controller) {
+  cars_[carId] = &controller;
+  // A car moves in every logic step: the window draws it between steps.
+  interpolatedPoses(runtime_).track(controller.object());
+}
 
 void PhysicsScene::removeCar(int carId) {
   if (world_ && !stale_) world_->removeCar(carId);
-  cars_.erase(carId);
+  if (auto it = cars_.find(carId); it != cars_.end()) {
+    interpolatedPoses(runtime_).untrack(it->second->object());
+    cars_.erase(it);
+  }
 }
 
 namespace {

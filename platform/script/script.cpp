@@ -1,4 +1,4 @@
-#include "platform/headless/script.hpp"
+#include "platform/script/script.hpp"
 
 #include <cmath>
 #include <sstream>

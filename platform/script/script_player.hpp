@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/script.hpp"
+#include "platform/script/script.hpp"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/frame_stats.hpp"
+#include "platform/engine/frame_stats.hpp"
 
 #include <sys/resource.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// Frame times of a run, for the figures logged when the window closes.
+// Frame times of a run (drawn frames in the window, logic steps headless), for the figures
+// logged at the end of the run.
 
 #include <cstddef>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/headless/script_player.hpp"
+#include "platform/script/script_player.hpp"
 
 #include "platform/engine/runtime.hpp"
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game_session.hpp"
+#include "platform/desktop/save_notice.hpp"
 #include "platform/desktop/audio_device.hpp"
 #include "platform/desktop/camera_director.hpp"
 #include "platform/desktop/desktop_runner.hpp"
@@ -286,6 +287,7 @@ int DesktopWindow::run(GameSession& session) {
     ImGui::NewFrame();
     widgets.draw(runtime, static_cast<float>(winW), static_cast<float>(winH), pointer,
                  runtime.time());
+    drawSaveNotice(runtime.store().saveProblem(), static_cast<float>(winW));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
@@ -328,6 +330,12 @@ int DesktopWindow::run(GameSession& session) {
       stats.count(), stats.percentile(0.5), stats.percentile(0.99), peakMemoryMiB());
   runtime.log().write(figures);
   session.quit();
+  // The last try to save; what could not be saved is reported and fails the run.
+  if (!runtime.store().saveNow()) {
+    runtime.log().write("the game could not be saved at quit: " + runtime.store().saveProblem() +
+                        "; the changes of this run since saving last worked are lost");
+    status = 1;
+  }
   return status;
 }
 

@@ -78,7 +78,10 @@ void MapStore::deleteAll() {
   clearPending_ = true;
 }
 
-void MapStore::replaceAll(const StoreEntries& entries) {
+bool MapStore::replaceAll(const StoreEntries& entries) {
+  StoreEntries oldValues = values_;
+  KeySet oldDirty = dirty_;
+  const bool oldClear = clearPending_;
   if (entries.empty()) {
     deleteAll();
   } else {
@@ -99,7 +102,11 @@ void MapStore::replaceAll(const StoreEntries& entries) {
           value);
     }
   }
-  commit();
+  if (saveNow()) return true;
+  values_ = std::move(oldValues);
+  dirty_ = std::move(oldDirty);
+  clearPending_ = oldClear;
+  return false;
 }
 
 void MapStore::markCommitted() {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/game_session.hpp"
-#include "platform/desktop/save_notice.hpp"
 #include "platform/desktop/audio_device.hpp"
 #include "platform/desktop/camera_director.hpp"
 #include "platform/desktop/desktop_runner.hpp"
@@ -21,6 +20,7 @@
 #include "platform/desktop/gl.hpp"
 #include "platform/desktop/input_mapper.hpp"
 #include "platform/desktop/particles.hpp"
+#include "platform/desktop/save_notice.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/desktop/screenshot.hpp"
 #include "platform/desktop/skid_marks.hpp"

@@ -91,6 +91,8 @@ Reason plainReason(int rc, int sysErrno) {
   if (primary == SQLITE_NOMEM) return {"the computer ran out of memory", "close other programs"};
   if (primary == SQLITE_CANTOPEN)
     return {"the save file cannot be opened", "check that the save folder can be written"};
+  if (rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_FSYNC || rc == SQLITE_IOERR_TRUNCATE)
+    return {"the disk refused to write the save", "check that the disk has room and works"};
   if (primary == SQLITE_IOERR) return {"the disk reported a read or write error", "check the disk"};
   return {std::string("the save store reported: ") + sqlite3_errstr(rc), "check the save folder"};
 }
@@ -586,10 +588,12 @@ std::optional<StoreEntries> readSaveFile(const std::filesystem::path& file, std:
     error = "cannot read the save file " + file.string() + ": it is not a file";
     return std::nullopt;
   }
-  // Read-only, so nothing is created or changed. On read-only media the WAL's shared memory
-  // cannot be set up; the file is then read as it stands, which is the whole save when the game
-  // closed it (the log is emptied at close).
-  for (const bool immutable : {false, true}) {
+  // Read-only, so nothing is changed. Without a WAL file (the game empties and removes it at
+  // close) the file is read as it stands, which creates nothing beside it. With one (a game
+  // running, or one that was killed) the log is read too; on read-only media, where the log's
+  // shared memory cannot be set up, the file is read as it stands after all.
+  const bool hasWal = fs::exists(withSuffix(file, "-wal"), ec);
+  for (const bool immutable : {!hasWal, true}) {
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(fileUri(file, immutable).c_str(), &raw, flags, nullptr);

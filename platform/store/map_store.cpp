@@ -93,13 +93,15 @@ bool MapStore::replaceAll(const StoreEntries& entries) {
         ++it;
       }
     }
-    for (const auto& [key, value] : entries) {
+    // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+    for (const auto& entry : entries) {
+      const std::string& key = entry.first;
       std::visit(
           [this, &key](const auto& v) {
             using T = std::decay_t<decltype(v)>;
             if (assign<T>(values_, key, v)) markDirty(key);
           },
-          value);
+          entry.second);
     }
   }
   if (saveNow()) return true;

@@ -35,6 +35,10 @@ struct DesktopOptions {
   std::filesystem::path assetsDir;      // mesh, picture and sound files
   std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string title = "Quellborne";
+  // A game that cannot start (its save folder in use by another game, an unusable save file)
+  // shows why in the window for this long (s), or until a key, a click or closing the window.
+  // With `screenshot` set, the message is saved there.
+  double errorSeconds = 15;
   // Called before every frame with the game time so far (s): scripted demos and tests press
   // keys or widgets through it.
   std::function<void(Runtime&, double)> beforeFrame;
@@ -55,6 +59,9 @@ class DesktopWindow {
   // Plays until the window closes or the game quits; the session's quit steps run at the end.
   // Returns the process exit status (non-zero when the first scene or a screenshot failed).
   int run(GameSession& session);
+  // Shows `message` in the window (see DesktopOptions::errorSeconds). Returns 1, the exit
+  // status of a game that could not start.
+  int showError(const std::string& message);
 
  private:
   struct Impl;

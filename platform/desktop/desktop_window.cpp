@@ -339,11 +339,63 @@ int DesktopWindow::run(GameSession& session) {
   return status;
 }
 
+int DesktopWindow::showError(const std::string& message) {
+  Impl& s = *impl_;
+  const auto start = std::chrono::steady_clock::now();
+  bool shot = false;
+  for (int frame = 0;; ++frame) {
+    SDL_Event e;
+    bool dismissed = false;
+    while (SDL_PollEvent(&e)) {
+      dismissed |= e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN ||
+                   (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+    }
+    const double shown =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (dismissed || shown >= s.options.errorSeconds) break;
+    int w = 0, h = 0;
+    s.drawableSize(w, h);
+    glViewport(0, 0, w, h);
+    glClearColor(0.08f, 0.08f, 0.1f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const float width = static_cast<float>(w) * 0.8f;
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(w) * 0.1f, static_cast<float>(h) * 0.35f));
+    ImGui::SetNextWindowSize(ImVec2(width, 0));
+    ImGui::Begin(
+        "##error", nullptr,
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PushTextWrapPos(width - 16);
+    ImGui::TextUnformatted("The game cannot start.");
+    ImGui::TextUnformatted(message.c_str());
+    ImGui::TextUnformatted("Press any key to close.");
+    ImGui::PopTextWrapPos();
+    ImGui::End();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // ImGui sizes a new window to its text over its first frames.
+    if (s.options.screenshot && !shot && frame >= 2) {
+      std::string error;
+      shot = saveScreenshot(*s.options.screenshot, w, h, error);
+    }
+    SDL_GL_SwapWindow(s.window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  return 1;
+}
+
 int runDesktop(const SessionConfig& config, const DesktopOptions& options) {
   try {
     DesktopWindow window(options);
-    GameSession session(config, window.display());
-    return window.run(session);
+    try {
+      GameSession session(config, window.display());
+      return window.run(session);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quellborne: %s\n", e.what());
+      return window.showError(e.what());
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quellborne: %s\n", e.what());
     return 1;

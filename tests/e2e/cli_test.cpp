@@ -290,8 +290,9 @@ TEST_F(Cli, ASecondGameOnTheSaveFolderSaysSoAndTouchesNothing) {
   const pid_t first = fork();
   if (first == 0) {
     std::freopen("/dev/null", "w", stdout);
-    execl(program.c_str(), program.c_str(), "--headless", "--script", endless.c_str(), "--data-dir",
-          dataDir.c_str(), static_cast<char*>(nullptr));
+    // An arena's physics makes the day-long wait take long enough (an idle garage would not).
+    execl(program.c_str(), program.c_str(), "--headless", "--scene", "DriftArena", "--script",
+          endless.c_str(), "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(first, 0);

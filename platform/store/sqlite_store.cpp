@@ -500,10 +500,11 @@ bool SqliteStore::step(sqlite3_stmt* stmt) {
 
 void SqliteStore::limitWal() {
   if (walPages_ < walLimitPages_) return;
-  // TRUNCATE copies the log back and cuts it to nothing, so the next commit starts it afresh.
+  // RESTART copies the log back and makes the next commit write it from its start (cut back to
+  // journal_size_limit); it costs about half of a TRUNCATE's worst case.
   int logPages = 0, copied = 0;
   const int rc =
-      sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logPages, &copied);
+      sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_RESTART, &logPages, &copied);
   if (rc == SQLITE_OK) {
     walPages_ = 0;
     walLimitPages_ = kWalLimitPages;

@@ -42,7 +42,7 @@ std::string withoutComment(const std::string& line) {
 }
 
 std::optional<std::string> checkKey(const std::vector<std::string>& a) {
-  if (!keyFromName(a[0])) return "unknown key '" + a[0] + "'";
+  if (!keyFromName(a[0])) return "unknown key '" + clipped(a[0]) + "'";
   return std::nullopt;
 }
 
@@ -63,9 +63,9 @@ void addBasicVerbs(ScriptVerbs& verbs) {
             {"click PATH          press a visible button or toggle by object path", 1, 1, nullptr,
              [](Runtime& rt, const auto& a) -> std::optional<std::string> {
                GameObject* o = rt.find(a[0]);
-               if (!o) return "no visible object '" + a[0] + "'";
+               if (!o) return "no visible object '" + clipped(a[0]) + "'";
                if (auto* b = o->getComponent<Button>()) {
-                 if (!b->interactable) return "button '" + a[0] + "' is not interactable";
+                 if (!b->interactable) return "button '" + clipped(a[0]) + "' is not interactable";
                  b->click();
                  return std::nullopt;
                }
@@ -73,7 +73,7 @@ void addBasicVerbs(ScriptVerbs& verbs) {
                  t->click();
                  return std::nullopt;
                }
-               return "object '" + a[0] + "' is neither a button nor a toggle";
+               return "object '" + clipped(a[0]) + "' is neither a button nor a toggle";
              },
              nullptr});
   verbs.add("press", {"press KEY           the key goes down for one frame", 1, 1, checkKey,

@@ -90,6 +90,7 @@ TEST_F(Cli, BadCommandLinesAndScriptsExitWithStatusTwo) {
   const fs::path badScript = write("bad.txt", "wait 0.1\nfly to the moon\n");
   const fs::path goodScript = write("good.txt", "# comment\nwait 0.2\nlanguage tr\nwait 0.1\n");
   const fs::path longLine = write("long.txt", std::string(1 << 20, 'x') + "\n");
+  const fs::path longClick = write("click.txt", "click " + std::string(1 << 20, 'p') + "\n");
   const fs::path hugeWait = write("huge.txt", "wait 1e18\n");
   const fs::path endlessWait = write("endless.txt", "wait 1e12\n");
   const fs::path commented = write("commented.txt", "wait 0.2 # a note\nlanguage tr\t# another\n");
@@ -104,6 +105,7 @@ TEST_F(Cli, BadCommandLinesAndScriptsExitWithStatusTwo) {
       {"--headless --script " + (dir / "missing.txt").string(), 2, "missing.txt"},
       {"--headless --script " + dir.string(), 2, "it is a folder, not a file"},
       {"--headless --script " + longLine.string() + " " + data(), 2, "line 1: unknown command"},
+      {"--headless --script " + longClick.string() + " " + data(), 2, "no visible object 'ppp"},
       {"--headless --script " + hugeWait.string() + " " + data(), 2, "from 0 to 86400"},
       {"--headless --script " + endlessWait.string() + " " + data(), 2, "from 0 to 86400"},
       {"--headless --script " + commented.string() + " " + data(), 0, "width"},

@@ -365,7 +365,12 @@ StoreEntries SqliteStore::openDatabase() {
   if (queryText(db, file_, "PRAGMA quick_check") != "ok") {
     failOpen(file_, plainReason(SQLITE_CORRUPT, 0), true);
   }
-  if (sqlite3_db_readonly(db, "main") == 1) failOpen(file_, plainReason(SQLITE_READONLY, 0), false);
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    failOpen(file_,
+             {"the save file is read-only",
+              "make it (and its folder) writable, or choose another folder with --data-dir"},
+             false);
+  }
 
   // A database that holds tables but not ours, or ours with other columns, belongs to some
   // other program: treat it as damaged before anything writes to it.

@@ -132,8 +132,9 @@ Usage:
                                        {"key":"Money","kind":"int","value":1000}
   quellborne state load FILE [--data-dir DIR]
                                        replace the saved state with such lines (a backup,
-                                       a prepared test profile); a malformed line is refused
-                                       with its line number and nothing changes
+                                       a prepared test profile); a malformed line, a key of
+                                       the wrong kind or a file with no keys is refused and
+                                       nothing changes
 
 Options:
   --headless               no window; the log goes to standard output
@@ -164,7 +165,8 @@ handbrake, B or Back is back, Y resets the car. Tilt steering comes from the gam
 stick or, without a gamepad, from the mouse's horizontal place across the window.
 
 Exit status: 0 on success, 1 when the game failed (a bad scene file, an unusable save
-file, no display for the window), 2 for a bad command line or a bad script line.
+file, the save folder in use by another game, a save that still failed at quit, no display
+for the window), 2 for a bad command line, a bad script line or a refused state load file.
 )";
 }
 

@@ -453,7 +453,18 @@ bool SqliteStore::tryCommit() {
     return true;
   }
   // Keep the changes pending so a later frame tries again; say so once per failing stretch.
-  const Reason reason = plainReason(db_.get());
+  Reason reason = plainReason(db_.get());
+  if ((sqlite3_extended_errcode(db_.get()) & 0xff) == SQLITE_READONLY) {
+    // Which file is read-only: a shared-memory file left by another user or program, the save
+    // file itself, or else the folder.
+    const fs::path shm = withSuffix(file_, "-shm");
+    if (::access(shm.c_str(), F_OK) == 0 && ::access(shm.c_str(), W_OK) != 0) {
+      reason = {"the file " + shm.string() + " beside it is read-only",
+                "close the game and make that file writable or remove it"};
+    } else if (::access(file_.c_str(), W_OK) != 0) {
+      reason = {"the save file is read-only", "make it writable"};
+    }
+  }
   if (!sqlite3_get_autocommit(db_.get())) step(rollback_.get());
   // Later tries do not wait for a lock: the frame must not stall while the failure lasts.
   sqlite3_busy_timeout(db_.get(), 0);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/core/number.hpp"
+
 #ifdef QB_HAS_WINDOW
 #define QB_PLAY_LINE "  quellborne [OPTIONS]                 play in a window (needs a display)"
 #else
@@ -14,12 +16,13 @@ namespace qb {
 
 namespace {
 
-std::optional<double> toNumber(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size()) return std::nullopt;
-  return v;
+// The longest stretch of game time an option may ask for (s): a day.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+
+// A command-line word quoted in an error, cut to a readable length.
+std::string shown(const std::string& s) {
+  constexpr std::size_t kShown = 120;
+  return "'" + (s.size() <= kShown ? s : s.substr(0, kShown) + "...") + "'";
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
       o.stateFile = args[2];
       i = 3;
     } else {
-      error = "unknown state command '" + args[1] + "' (dump or load FILE)";
+      error = "unknown state command " + shown(args[1]) + " (dump or load FILE)";
       return std::nullopt;
     }
   }
@@ -67,7 +70,7 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
       continue;
     }
     if (stateMode) {
-      error = "unknown option for state: '" + a + "'";
+      error = "unknown option for state: " + shown(a);
       return std::nullopt;
     }
     if (a == "--headless") {
@@ -79,9 +82,15 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
     } else if (a == "--fps" || a == "--seconds" || a == "--after-seconds") {
       auto v = value(a);
       if (!v) return std::nullopt;
-      auto n = toNumber(*v);
-      if (!n || *n <= 0 || (a == "--fps" && (*n > 1000 || *n != static_cast<int>(*n)))) {
-        error = a + " needs a positive number, got '" + *v + "'";
+      auto n = parseStrictNumber(*v);
+      if (a == "--fps") {
+        if (!n || *n < 1 || *n > 1000 || *n != static_cast<int>(*n)) {
+          error = "--fps needs a whole number from 1 to 1000, got " + shown(*v);
+          return std::nullopt;
+        }
+      } else if (!n || *n <= 0 || *n > kMaxSeconds) {
+        error =
+            a + " needs a number of seconds above 0 and at most 86400 (a day), got " + shown(*v);
         return std::nullopt;
       }
       if (a == "--fps")
@@ -103,11 +112,11 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
     } else if (a == "--autopilot") {
       if (!(o.autopilot = value(a))) return std::nullopt;
       if (*o.autopilot != "drift" && *o.autopilot != "off") {
-        error = "--autopilot takes 'drift' or 'off', got '" + *o.autopilot + "'";
+        error = "--autopilot takes 'drift' or 'off', got " + shown(*o.autopilot);
         return std::nullopt;
       }
     } else {
-      error = "unknown option '" + a + "'";
+      error = "unknown option " + shown(a);
       return std::nullopt;
     }
   }
@@ -125,8 +134,9 @@ Usage:
                                        {"key":"Money","kind":"int","value":1000}
   quellborne state load FILE [--data-dir DIR]
                                        replace the saved state with such lines (a backup,
-                                       a prepared test profile); a malformed line is refused
-                                       with its line number and nothing changes
+                                       a prepared test profile); a malformed line, a key of
+                                       the wrong kind or a file with no keys is refused and
+                                       nothing changes
 
 Options:
   --headless               no window; the log goes to standard output
@@ -141,8 +151,8 @@ Options:
                            below 4 frames per second the game runs slower
   --frame-stats            headless: at the end, print the median, 99th-percentile and
                            slowest logic frame (one logic step, physics included, in ms)
-  --seconds S              stop after S seconds of game time (headless default: the end of
-                           the script, or 10 seconds without one)
+  --seconds S              stop after S seconds of game time, at most 86400 (headless
+                           default: the end of the script, or 10 seconds without one)
   --script FILE            input script (see below), headless or alongside the window
   --data-dir DIR           keep the save file at DIR/save.db (default
                            $XDG_DATA_HOME/quellborne, else ~/.local/share/quellborne)
@@ -167,7 +177,8 @@ handbrake, B or Back is back, Y resets the car. Tilt steering comes from the gam
 stick or, without a gamepad, from the mouse's horizontal place across the window.
 
 Exit status: 0 on success, 1 when the game failed (a bad scene file, an unusable save
-file, no display for the window), 2 for a bad command line or a bad script line.
+file, the save folder in use by another game, a save that still failed at quit, no display
+for the window), 2 for a bad command line, a bad script line or a refused state load file.
 )";
 }
 

@@ -8,8 +8,13 @@ namespace qb {
 int runDesktop(const SessionConfig& config, const DesktopOptions& options) {
   try {
     DesktopWindow window(options);
-    GameSession session(config, window.display());
-    return window.run(session.runtime(), [&session] { return session.start(); });
+    try {
+      GameSession session(config, window.display());
+      return window.run(session.runtime(), [&session] { return session.start(); });
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quellborne: %s\n", e.what());
+      return window.showError(e.what());
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quellborne: %s\n", e.what());
     return 1;

@@ -1,6 +1,5 @@
 #include "app/game_components.hpp"
 
-
 #include "drive/drive_components.hpp"
 #include "garage/savebox_controller.hpp"
 #include "platform/audio/audio.hpp"

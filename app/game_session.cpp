@@ -19,13 +19,23 @@ GameSession::GameSession(SessionConfig config, Display& display) : config_(std::
                                        *store_, display);
   if (config_.logSink) runtime_->log().setSink(config_.logSink);
   for (auto& line : early) runtime_->log().write(line);
+  // From now on the store reports straight to the runtime's log (saving failing and working
+  // again); `early` goes out of scope here.
+  store_->setLog([log = &runtime_->log()](std::string_view line) { log->write(line); });
   registerGameComponents(runtime_->registry());
   provideGameServices(*runtime_, GameOptions{config_.driftAutopilot});
 }
 
 GameSession::~GameSession() {
+  if (store_) store_->setLog(nullptr);
   runtime_.reset();
-  if (store_) store_->commit();
+  if (store_) store_->saveNow();
+}
+
+std::optional<std::string> GameSession::finalSave() {
+  if (store_->saveNow()) return std::nullopt;
+  return "the game could not be saved at quit: " + store_->saveProblem() +
+         "; the changes of this run since saving last worked are lost";
 }
 
 std::optional<std::string> GameSession::start() {

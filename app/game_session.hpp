@@ -33,6 +33,8 @@ class GameSession {
   std::optional<std::string> start();
   // The application quit: quit steps run and the store commits.
   void quit() { runtime_->quit(); }
+  // The last try to save, after quit(): an error text when changes could not be saved.
+  std::optional<std::string> finalSave();
 
   Runtime& runtime() { return *runtime_; }
   Store& store() { return *store_; }

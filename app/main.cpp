@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -42,9 +43,14 @@ SessionConfig sessionConfig(const CliOptions& o, const char* argv0) {
 // Reads --script FILE; on failure prints why and returns nothing.
 std::optional<std::vector<ScriptLine>> readScript(const std::string& file,
                                                   const ScriptVerbs& verbs) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::cerr << "quellborne: cannot read script " << file << '\n';
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
+  if (!in.is_open()) {
+    std::cerr << "quellborne: cannot read script " << file
+              << (std::filesystem::is_directory(file, ec) ? ": it is a folder, not a file"
+                                                          : ": no readable file of that name")
+              << '\n';
     return std::nullopt;
   }
   std::stringstream text;
@@ -131,7 +137,12 @@ int runHeadless(const CliOptions& o, const char* argv0) {
     auto error = runner.run(script ? &*script : nullptr, seconds, verbs);
     session.quit();
     if (o.frameStats) session.runtime().log().write(logicFigures(logicStats, runner));
+    const auto saveError = session.finalSave();
     std::cout.flush();
+    if (saveError) {
+      std::cerr << "quellborne: " << *saveError << '\n';
+      return 1;
+    }
     if (error) {
       std::cerr << "quellborne: " << *error << '\n';
       return 2;

@@ -54,6 +54,28 @@ void BM_CommitChangedKey(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitChangedKey)->Iterations(10000);
 
+// 100,000 fast frames that each change a key and commit, back to back: the write-ahead log must
+// stay small however little time the background checkpoint gets. Reports its largest size.
+void BM_WalSizeOverFastFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    TempSave temp;
+    const fs::path file = temp.dir / "save.db";
+    const fs::path wal = temp.dir / "save.db-wal";
+    auto store = Store::open(file, [](std::string_view) {});
+    fillProfile(*store);
+    std::uintmax_t largest = 0;
+    std::error_code ec;
+    for (std::int32_t frame = 0; frame < 100000; ++frame) {
+      store->setInt("Money", frame);
+      store->commit();
+      const std::uintmax_t size = fs::file_size(wal, ec);
+      if (!ec) largest = std::max(largest, size);
+    }
+    state.counters["largest_wal_MiB"] = static_cast<double>(largest) / (1024.0 * 1024.0);
+  }
+}
+BENCHMARK(BM_WalSizeOverFastFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_UnchangedWrite(benchmark::State& state) {
   TempSave temp;
   auto store = Store::open(temp.dir / "save.db", [](std::string_view) {});

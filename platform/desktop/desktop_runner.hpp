@@ -35,6 +35,10 @@ struct DesktopOptions {
   std::filesystem::path assetsDir;      // mesh, picture and sound files
   std::filesystem::path fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string title = "Quellborne";
+  // A game that cannot start (its save folder in use by another game, an unusable save file)
+  // shows why in the window for this long (s), or until a key, a click or closing the window.
+  // With `screenshot` set, the message is saved there.
+  double errorSeconds = 15;
   // Called before every logic step with the logic time so far (s, pauses included): scripted
   // demos and tests press keys or widgets through it.
   std::function<void(Runtime&, double)> beforeFrame;
@@ -52,11 +56,14 @@ class DesktopWindow {
   DesktopWindow& operator=(const DesktopWindow&) = delete;
 
   Display& display();
-  // Plays until the window closes or the game quits; the runtime's quit steps run at the end.
-  // When no scene is loaded yet, `start` loads the first one (it returns an error text on
-  // failure). Returns the process exit status (non-zero when the first scene or a screenshot
-  // failed).
+  // Plays until the window closes or the game quits; the runtime's quit steps run at the end,
+  // then a last try to save. When no scene is loaded yet, `start` loads the first one (it
+  // returns an error text on failure). Returns the process exit status (non-zero when the
+  // first scene, a screenshot or the last save failed).
   int run(Runtime& runtime, const std::function<std::optional<std::string>()>& start);
+  // Shows `message` in the window (see DesktopOptions::errorSeconds). Returns 1, the exit
+  // status of a game that could not start.
+  int showError(const std::string& message);
 
  private:
   struct Impl;

@@ -18,6 +18,7 @@
 #include "platform/desktop/gl.hpp"
 #include "platform/desktop/input_mapper.hpp"
 #include "platform/desktop/particles.hpp"
+#include "platform/desktop/save_notice.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/desktop/screenshot.hpp"
 #include "platform/desktop/skid_marks.hpp"
@@ -30,6 +31,7 @@
 #include "platform/engine/frame_stats.hpp"
 #include "platform/engine/interpolated_poses.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/store/store.hpp"
 
 namespace qb {
 
@@ -294,6 +296,7 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
     ImGui::NewFrame();
     widgets.draw(runtime, static_cast<float>(winW), static_cast<float>(winH), pointer,
                  runtime.time());
+    drawSaveNotice(runtime.store().saveProblem(), static_cast<float>(winW));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     poses.restore();
@@ -337,7 +340,60 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
       stats.count(), stats.percentile(0.5), stats.percentile(0.99), peakMemoryMiB());
   runtime.log().write(figures);
   runtime.quit();
+  // The last try to save; what could not be saved is reported and fails the run.
+  if (!runtime.store().saveNow()) {
+    runtime.log().write("the game could not be saved at quit: " + runtime.store().saveProblem() +
+                        "; the changes of this run since saving last worked are lost");
+    status = 1;
+  }
   return status;
+}
+
+int DesktopWindow::showError(const std::string& message) {
+  Impl& s = *impl_;
+  const auto start = std::chrono::steady_clock::now();
+  bool shot = false;
+  for (int frame = 0;; ++frame) {
+    SDL_Event e;
+    bool dismissed = false;
+    while (SDL_PollEvent(&e)) {
+      dismissed |= e.type == SDL_QUIT || e.type == SDL_KEYDOWN || e.type == SDL_MOUSEBUTTONDOWN ||
+                   (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+    }
+    const double shown =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (dismissed || shown >= s.options.errorSeconds) break;
+    int w = 0, h = 0;
+    s.drawableSize(w, h);
+    glViewport(0, 0, w, h);
+    glClearColor(0.08f, 0.08f, 0.1f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    const float width = static_cast<float>(w) * 0.8f;
+    ImGui::SetNextWindowPos(ImVec2(static_cast<float>(w) * 0.1f, static_cast<float>(h) * 0.35f));
+    ImGui::SetNextWindowSize(ImVec2(width, 0));
+    ImGui::Begin(
+        "##error", nullptr,
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PushTextWrapPos(width - 16);
+    ImGui::TextUnformatted("The game cannot start.");
+    ImGui::TextUnformatted(message.c_str());
+    ImGui::TextUnformatted("Press any key to close.");
+    ImGui::PopTextWrapPos();
+    ImGui::End();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // ImGui sizes a new window to its text over its first frames.
+    if (s.options.screenshot && !shot && frame >= 2) {
+      std::string error;
+      shot = saveScreenshot(*s.options.screenshot, w, h, error);
+    }
+    SDL_GL_SwapWindow(s.window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  return 1;
 }
 
 }  // namespace qb

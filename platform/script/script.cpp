@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/number.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/ui/widgets.hpp"
 
@@ -19,17 +20,29 @@ std::string ScriptVerbs::help() const {
   return out;
 }
 
-std::optional<double> parseNumber(const std::string& s) {
-  std::istringstream in(s);
-  double v;
-  if (!(in >> v) || !in.eof() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
+std::optional<double> parseNumber(const std::string& s) { return parseStrictNumber(s); }
 
 namespace {
 
+// The longest wait a script may ask for (s of game time): a day.
+constexpr double kMaxWaitSeconds = 24 * 60 * 60;
+// Script text quoted in an error is cut to this many bytes.
+constexpr std::size_t kShownBytes = 120;
+
+std::string clipped(const std::string& s) {
+  return s.size() <= kShownBytes ? s : s.substr(0, kShownBytes) + "...";
+}
+
+// A line without its comment: '#' at the start or after a space or tab begins one.
+std::string withoutComment(const std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+      return line.substr(0, i);
+  return line;
+}
+
 std::optional<std::string> checkKey(const std::vector<std::string>& a) {
-  if (!keyFromName(a[0])) return "unknown key '" + a[0] + "'";
+  if (!keyFromName(a[0])) return "unknown key '" + clipped(a[0]) + "'";
   return std::nullopt;
 }
 
@@ -39,7 +52,9 @@ void addBasicVerbs(ScriptVerbs& verbs) {
   verbs.add("wait", {"wait SECONDS        run the game for that many seconds", 1, 1,
                      [](const auto& a) -> std::optional<std::string> {
                        auto v = parseNumber(a[0]);
-                       if (!v || *v < 0) return "expected seconds, not '" + a[0] + "'";
+                       if (!v || *v < 0 || *v > kMaxWaitSeconds)
+                         return "expected seconds from 0 to 86400 (a day), not '" + clipped(a[0]) +
+                                "'";
                        return std::nullopt;
                      },
                      nullptr,
@@ -48,9 +63,9 @@ void addBasicVerbs(ScriptVerbs& verbs) {
             {"click PATH          press a visible button or toggle by object path", 1, 1, nullptr,
              [](Runtime& rt, const auto& a) -> std::optional<std::string> {
                GameObject* o = rt.find(a[0]);
-               if (!o) return "no visible object '" + a[0] + "'";
+               if (!o) return "no visible object '" + clipped(a[0]) + "'";
                if (auto* b = o->getComponent<Button>()) {
-                 if (!b->interactable) return "button '" + a[0] + "' is not interactable";
+                 if (!b->interactable) return "button '" + clipped(a[0]) + "' is not interactable";
                  b->click();
                  return std::nullopt;
                }
@@ -58,7 +73,7 @@ void addBasicVerbs(ScriptVerbs& verbs) {
                  t->click();
                  return std::nullopt;
                }
-               return "object '" + a[0] + "' is neither a button nor a toggle";
+               return "object '" + clipped(a[0]) + "' is neither a button nor a toggle";
              },
              nullptr});
   verbs.add("press", {"press KEY           the key goes down for one frame", 1, 1, checkKey,
@@ -104,10 +119,11 @@ std::optional<std::vector<ScriptLine>> parseScript(const std::string& text,
   while (std::getline(in, raw)) {
     ++n;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    raw = withoutComment(raw);
     std::istringstream words(raw);
     ScriptLine line;
     line.number = n;
-    if (!(words >> line.verb) || line.verb[0] == '#') continue;
+    if (!(words >> line.verb)) continue;
     // The rest of the line: words, except that a click path may contain spaces.
     std::string rest;
     std::getline(words, rest);
@@ -119,7 +135,7 @@ std::optional<std::vector<ScriptLine>> parseScript(const std::string& text,
     rest = trim(rest);
     const ScriptVerb* v = verbs.find(line.verb);
     if (!v) {
-      error = "line " + std::to_string(n) + ": unknown command '" + line.verb + "'";
+      error = "line " + std::to_string(n) + ": unknown command '" + clipped(line.verb) + "'";
       return std::nullopt;
     }
     if (v->maxArgs == 1 && !rest.empty()) {
@@ -135,7 +151,9 @@ std::optional<std::vector<ScriptLine>> parseScript(const std::string& text,
     }
     if (v->check)
       if (auto e = v->check(line.args)) {
-        error = "line " + std::to_string(n) + ": " + *e;
+        // Checks quote what they were given; a very long line is shown only in part.
+        error = "line " + std::to_string(n) + ": " +
+                (e->size() <= 2 * kShownBytes ? *e : e->substr(0, 2 * kShownBytes) + "...");
         return std::nullopt;
       }
     out.push_back(std::move(line));

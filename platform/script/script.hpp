@@ -41,11 +41,13 @@ class ScriptVerbs {
 // The verbs every headless run knows: wait, click, press, hold, release, language, quit.
 void addBasicVerbs(ScriptVerbs& verbs);
 
-// Parses a script; blank lines and lines starting with '#' are skipped. On the first bad line
+// Parses a script; blank lines are skipped and '#' at the start of a line or after a space
+// starts a comment. On the first bad line
 // returns nothing and sets `error` to "line N: ...".
 std::optional<std::vector<ScriptLine>> parseScript(const std::string& text,
                                                    const ScriptVerbs& verbs, std::string& error);
 
+// A strictly written decimal number (see parseStrictNumber).
 std::optional<double> parseNumber(const std::string& s);
 
 }  // namespace qb

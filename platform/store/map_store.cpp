@@ -78,7 +78,10 @@ void MapStore::deleteAll() {
   clearPending_ = true;
 }
 
-void MapStore::replaceAll(const StoreEntries& entries) {
+bool MapStore::replaceAll(const StoreEntries& entries) {
+  StoreEntries oldValues = values_;
+  KeySet oldDirty = dirty_;
+  const bool oldClear = clearPending_;
   if (entries.empty()) {
     deleteAll();
   } else {
@@ -90,16 +93,22 @@ void MapStore::replaceAll(const StoreEntries& entries) {
         ++it;
       }
     }
-    for (const auto& [key, value] : entries) {
+    // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+    for (const auto& entry : entries) {
+      const std::string& key = entry.first;
       std::visit(
           [this, &key](const auto& v) {
             using T = std::decay_t<decltype(v)>;
             if (assign<T>(values_, key, v)) markDirty(key);
           },
-          value);
+          entry.second);
     }
   }
-  commit();
+  if (saveNow()) return true;
+  values_ = std::move(oldValues);
+  dirty_ = std::move(oldDirty);
+  clearPending_ = oldClear;
+  return false;
 }
 
 void MapStore::markCommitted() {

@@ -26,7 +26,7 @@ class MapStore : public Store {
   void deleteAll() override;
 
   StoreEntries snapshot() const override { return values_; }
-  void replaceAll(const StoreEntries& entries) override;
+  bool replaceAll(const StoreEntries& entries) override;
 
   // Changes waiting for commit(): each written or removed key, plus one for a pending deleteAll.
   std::size_t pendingChanges() const { return dirty_.size() + (clearPending_ ? 1 : 0); }

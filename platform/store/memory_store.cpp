@@ -9,11 +9,17 @@ namespace {
 // Same behaviour as the file store, minus the file: commit() only forgets what was pending.
 class MemoryStore final : public MapStore {
  public:
-  void commit() override { markCommitted(); }
+  bool commit() override {
+    markCommitted();
+    return true;
+  }
+  const std::string& saveProblem() const override { return noProblem_; }
+  void setLog(LogFn) override {}
   const std::filesystem::path& file() const override { return noFile_; }
 
  private:
   std::filesystem::path noFile_;
+  std::string noProblem_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,10 +27,13 @@ class Store {
  public:
   using LogFn = std::function<void(std::string_view)>;
 
-  // Opens (or creates) the store file, creating missing parent folders. A file that is not a
-  // readable database is moved aside (never deleted), a fresh store starts, and `log` receives one
-  // line naming where the old file went. Throws std::runtime_error when the file cannot be used
-  // at all (no permission, a folder in the way, locked by another program).
+  // Opens (or creates) the store file, creating missing parent folders, and holds the folder's
+  // lock file (save.lock beside save.db) for as long as the store lives, so a second game on the
+  // same folder is refused before it touches anything. A file that is not a readable database is
+  // moved aside (never deleted), a fresh store starts, and `log` receives one line naming where
+  // the old file went. Throws std::runtime_error with a plain message (what happened, where,
+  // what to do) when the file cannot be used at all: no permission, a folder in the way, the
+  // folder in use by another game, the file locked by another program.
   static std::unique_ptr<Store> open(const std::filesystem::path& file, LogFn log);
   // A store kept in memory only (tests, tools).
   static std::unique_ptr<Store> inMemory();
@@ -47,15 +51,33 @@ class Store {
   virtual void setString(std::string_view key, std::string_view value) = 0;
   virtual void deleteAll() = 0;
 
-  // Writes every change since the last commit in one transaction. Cheap when nothing changed.
-  virtual void commit() = 0;
+  // Writes every change since the last commit in one transaction; true when nothing is left
+  // unsaved. Cheap when nothing changed. When the write fails (disk full, read-only folder, file
+  // locked by another program) the changes stay in memory and in the pending set, saveProblem()
+  // says why, and later calls try again, spaced out while the failure lasts so a locked file
+  // does not slow every frame. Nothing saved before is lost.
+  virtual bool commit() = 0;
+  // As commit(), but always tries at once (quit, `state load`).
+  virtual bool saveNow() { return commit(); }
+  // Empty while saving works; otherwise why the last commit failed, in plain words
+  // ("the save folder is full").
+  virtual const std::string& saveProblem() const = 0;
+  // Where the store's log lines go from now on (a moved-aside file, saving failing and working
+  // again).
+  virtual void setLog(LogFn log) = 0;
 
   // Every key and value, sorted by key.
   virtual std::map<std::string, StoreValue, std::less<>> snapshot() const = 0;
-  // Replaces the whole content (deleteAll, then every entry), committed at once.
-  virtual void replaceAll(const std::map<std::string, StoreValue, std::less<>>& entries) = 0;
+  // Replaces the whole content (deleteAll, then every entry) and saves it at once. When the save
+  // fails, the store is left as it was before the call and false is returned.
+  virtual bool replaceAll(const std::map<std::string, StoreValue, std::less<>>& entries) = 0;
 
   virtual const std::filesystem::path& file() const = 0;
 };
+
+// Reads every entry of a save file without creating, moving or changing anything (works on
+// read-only media). Returns nothing and sets `error` to a plain message when there is no save
+// file or it cannot be read or is damaged.
+std::optional<StoreEntries> readSaveFile(const std::filesystem::path& file, std::string& error);
 
 }  // namespace qb

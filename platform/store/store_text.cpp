@@ -22,6 +22,17 @@ std::string jsonQuoted(std::string_view s) {
   return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+// User text quoted in an error, cut to a readable length.
+std::string shown(std::string_view s) {
+  constexpr std::size_t kShown = 60;
+  if (s.size() <= kShown) return jsonQuoted(s);
+  return jsonQuoted(s.substr(0, kShown)) + "... (" + std::to_string(s.size()) + " bytes)";
+}
+
+std::string shownToken(const std::string& token) {
+  return token.size() <= 60 ? token : token.substr(0, 60) + "...";
+}
+
 std::string floatText(float f) {
   if (std::isnan(f)) return "\"nan\"";
   if (std::isinf(f)) return f > 0 ? "\"inf\"" : "\"-inf\"";
@@ -112,7 +123,17 @@ class LineReader final : public nlohmann::json_sax<Json> {
   std::string key_;
 };
 
-bool isWhole(std::string_view token) { return token.find_first_of(".eE") == std::string::npos; }
+const char* kindName(StoreKind kind) {
+  switch (kind) {
+    case StoreKind::Int:
+      return "an int";
+    case StoreKind::Float:
+      return "a float";
+    case StoreKind::String:
+      return "a string";
+  }
+  return "";
+}
 
 std::optional<StoreValue> intValue(const Field& v, std::string& error) {
   constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
@@ -126,10 +147,20 @@ std::optional<StoreValue> intValue(const Field& v, std::string& error) {
       if (v.u <= static_cast<std::uint64_t>(hi)) return static_cast<std::int32_t>(v.u);
       error = "int value " + std::to_string(v.u) + " is out of the 32-bit range";
       return std::nullopt;
-    case Field::Type::kFloat:
-      error = isWhole(v.text) ? "int value " + v.text + " is out of the 32-bit range"
-                              : "int value " + v.text + " is not a whole number";
+    case Field::Type::kFloat: {
+      double d = 0;
+      const char* end = v.text.data() + v.text.size();
+      const auto result = std::from_chars(v.text.data(), end, d);
+      const bool parsed = result.ec == std::errc() && result.ptr == end;
+      if (parsed && std::isfinite(d) && d != std::trunc(d)) {
+        error = "int value " + shownToken(v.text) + " is not an integer";
+      } else if (parsed && d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) {
+        return static_cast<std::int32_t>(d);
+      } else {
+        error = "int value " + shownToken(v.text) + " is out of the 32-bit range";
+      }
       return std::nullopt;
+    }
     default:
       error = "value of kind int must be a number";
       return std::nullopt;
@@ -147,7 +178,7 @@ std::optional<StoreValue> floatValue(const Field& v, std::string& error) {
       const char* end = v.text.data() + v.text.size();
       const auto result = std::from_chars(v.text.data(), end, f);
       if (result.ec == std::errc() && result.ptr == end) return f;
-      error = "float value " + v.text + " is out of range";
+      error = "float value " + shownToken(v.text) + " is out of range";
       return std::nullopt;
     }
     case Field::Type::kString:
@@ -163,9 +194,19 @@ std::optional<StoreValue> floatValue(const Field& v, std::string& error) {
 
 // Reads one non-blank line into key and value, or says what is wrong with it.
 std::optional<std::pair<std::string, StoreValue>> parseLine(std::string_view line,
+                                                            const KeyKinds& kinds,
                                                             std::string& error) {
+  if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+    error = "holds a NUL byte (at column " + std::to_string(nul + 1) + ")";
+    return std::nullopt;
+  }
+  // Escapes make a line at most six times its decoded text: longer cannot be within the limits.
+  if (line.size() > 6 * 2 * kMaxStoreTextBytes + 64) {
+    error = "is longer than any key and value within the 1 MiB limits";
+    return std::nullopt;
+  }
   LineReader reader;
-  if (!Json::sax_parse(line, &reader)) {
+  if (!Json::sax_parse(line.begin(), line.end(), &reader)) {
     error = "not valid JSON (at column " + std::to_string(reader.errorColumn) + ")";
     return std::nullopt;
   }
@@ -182,11 +223,11 @@ std::optional<std::pair<std::string, StoreValue>> parseLine(std::string_view lin
                          : f.name == "value" ? &value
                                              : nullptr;
     if (!slot) {
-      error = "unexpected field " + jsonQuoted(f.name);
+      error = "unexpected field " + shown(f.name);
       return std::nullopt;
     }
     if (*slot) {
-      error = "field " + jsonQuoted(f.name) + " appears twice";
+      error = "field " + shown(f.name) + " appears twice";
       return std::nullopt;
     }
     *slot = &f;
@@ -205,6 +246,15 @@ std::optional<std::pair<std::string, StoreValue>> parseLine(std::string_view lin
     error = "\"kind\" must be a string";
     return std::nullopt;
   }
+  if (key->text.size() > kMaxStoreTextBytes) {
+    error = "the key is " + std::to_string(key->text.size()) + " bytes long; the limit is 1 MiB";
+    return std::nullopt;
+  }
+  if (value->type == Field::Type::kString && value->text.size() > kMaxStoreTextBytes) {
+    error =
+        "the value is " + std::to_string(value->text.size()) + " bytes long; the limit is 1 MiB";
+    return std::nullopt;
+  }
   std::optional<StoreValue> v;
   if (kind->text == "int") {
     v = intValue(*value, error);
@@ -217,9 +267,17 @@ std::optional<std::pair<std::string, StoreValue>> parseLine(std::string_view lin
       error = "value of kind string must be a string";
     }
   } else {
-    error = "unknown kind " + jsonQuoted(kind->text) + " (expected int, float or string)";
+    error = "unknown kind " + shown(kind->text) + " (expected int, float or string)";
   }
   if (!v) return std::nullopt;
+  if (kinds) {
+    const auto expected = kinds(key->text);
+    if (expected && static_cast<std::size_t>(*expected) != v->index()) {
+      error = "key " + shown(key->text) + " holds " + kindName(*expected) + " in the game, not " +
+              kindName(static_cast<StoreKind>(v->index()));
+      return std::nullopt;
+    }
+  }
   return std::pair{key->text, std::move(*v)};
 }
 
@@ -245,7 +303,7 @@ std::string dumpStoreText(const StoreEntries& entries) {
   return out;
 }
 
-StoreTextResult parseStoreText(std::string_view text) {
+StoreTextResult parseStoreText(std::string_view text, const KeyKinds& kinds) {
   StoreTextResult result;
   std::map<std::string, std::size_t, std::less<>> lineOfKey;
   std::size_t lineNumber = 0;
@@ -258,14 +316,14 @@ StoreTextResult parseStoreText(std::string_view text) {
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
 
     std::string error;
-    auto entry = parseLine(line, error);
+    auto entry = parseLine(line, kinds, error);
     if (entry) {
       const auto [it, fresh] = lineOfKey.emplace(entry->first, lineNumber);
       if (fresh) {
         result.entries.insert(std::move(*entry));
       } else {
-        error = "key " + jsonQuoted(entry->first) + " already appears on line " +
-                std::to_string(it->second);
+        error =
+            "key " + shown(entry->first) + " already appears on line " + std::to_string(it->second);
       }
     }
     if (!error.empty()) {

@@ -17,8 +17,10 @@
 #include "app/game_session.hpp"
 #include "platform/desktop/widget_layout.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/store/store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "tests/store/save_failures.hpp"
 
 namespace qb {
 namespace {
@@ -135,6 +137,43 @@ TEST_F(DesktopWindowTest, DriftArenaWithTheAutopilotShowsTheArenaAndTheCountdown
   EXPECT_GT(inked, area / 50) << "no text in " << countdownRect->x << "," << countdownRect->y;
   EXPECT_LT(inked, area / 2) << "a filled box, not text";
   EXPECT_FALSE(logHas("cannot be read")) << ::testing::PrintToString(log);
+}
+
+// While the save is held by another program the arena plays on, with a notice in the corner.
+TEST_F(DesktopWindowTest, ANoticeInTheCornerSaysTheGameCannotSave) {
+  config.scenesDir = QB_SOURCE_SCENES_DIR;
+  config.scene = "DriftArena";
+  config.saveFile = dir / "save" / "save.db";
+  options.screenshotAfter = 1;
+  test::LockedByAnotherProgram lock;
+  std::optional<Store*> store;
+  options.beforeFrame = [&](Runtime& runtime, double) {
+    if (store) return;
+    store = &runtime.store();
+    lock.begin(config.saveFile);
+    runtime.store().setInt("Money", 1234);
+  };
+  ASSERT_EQ(runDesktop(config, options), 1) << "the last save at quit failed";
+  lock.end();
+  EXPECT_TRUE(logHas("cannot save the game to")) << ::testing::PrintToString(log);
+  EXPECT_TRUE(logHas("could not be saved at quit")) << ::testing::PrintToString(log);
+  auto shot = readPng(*options.screenshot);
+  ASSERT_TRUE(shot);
+  const auto reddish = [](const unsigned char* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; };
+  EXPECT_GT(shot->count({static_cast<float>(shot->width) - 420, 0, 420, 50}, reddish), 500u);
+}
+
+// A second game on a save folder shows why it cannot start, touches nothing, and quits.
+TEST_F(DesktopWindowTest, ASecondGameOnTheSaveFolderShowsWhyAndQuits) {
+  config.scenesDir = QB_SOURCE_SCENES_DIR;
+  config.saveFile = dir / "save" / "save.db";
+  auto first = Store::open(config.saveFile, nullptr);
+  options.errorSeconds = 0.5;
+  EXPECT_EQ(runDesktop(config, options), 1);
+  auto shot = readPng(*options.screenshot);
+  ASSERT_TRUE(shot) << "the message was drawn and saved";
+  EXPECT_GT(
+      shot->colours({0, 0, static_cast<float>(shot->width), static_cast<float>(shot->height)}), 2u);
 }
 
 // The mouse on the on-screen controls: holding the throttle pedal drives the car, a click on the

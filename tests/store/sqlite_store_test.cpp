@@ -217,19 +217,20 @@ TEST(SqliteStore, UnusableFileThrowsNamingIt) {
     const char* name;
     std::function<fs::path()> setUp;
     bool needsPermissions;  // root ignores file permissions
+    const char* says;       // what happened, in plain words
   } cases[] = {
       {"a folder in the way",
        [&] {
          fs::create_directories(dir / "folder.db");
          return dir / "folder.db";
        },
-       false},
+       false, "a folder has that name"},
       {"a file in the way of the folder",
        [&] {
          writeBytes(dir / "plain", "x");
          return dir / "plain/save.db";
        },
-       false},
+       false, "cannot create the folder"},
       {"locked by another program",
        [&] {
          const fs::path file = dir / "locked.db";
@@ -240,7 +241,7 @@ TEST(SqliteStore, UnusableFileThrowsNamingIt) {
                       0, 0, 0);
          return file;
        },
-       false},
+       false, "the save file is in use by another program"},
       {"a read-only file",
        [&] {
          const fs::path file = dir / "readonly.db";
@@ -248,14 +249,14 @@ TEST(SqliteStore, UnusableFileThrowsNamingIt) {
          fs::permissions(file, fs::perms::owner_read);
          return file;
        },
-       true},
+       true, "the save file is read-only"},
       {"a read-only folder",
        [&] {
          fs::create_directories(dir / "sealed");
          fs::permissions(dir / "sealed", fs::perms::owner_read | fs::perms::owner_exec);
          return dir / "sealed/save.db";
        },
-       true},
+       true, "read-only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -267,6 +268,10 @@ TEST(SqliteStore, UnusableFileThrowsNamingIt) {
       ADD_FAILURE() << "opened";
     } catch (const std::runtime_error& e) {
       EXPECT_THAT(e.what(), HasSubstr(file.string()));
+      EXPECT_THAT(e.what(), HasSubstr(c.says));
+      // No database statements, and nothing that contradicts itself.
+      EXPECT_THAT(e.what(), ::testing::Not(::testing::ContainsRegex(
+                                "PRAGMA|CREATE|SELECT|not an error|unable to open")));
     }
     EXPECT_THAT(log, IsEmpty());
   }

@@ -45,7 +45,7 @@ TEST(StoreText, FirstBadLineRejectsEverythingWithItsNumber) {
       {R"({"key":7,"kind":"int","value":1})", "\"key\" must be a string"},
       {R"({"key":"A","kind":"bool","value":true})", "unknown kind \"bool\""},
       {R"({"key":"A","kind":"int","value":2147483648})", "out of the 32-bit range"},
-      {R"({"key":"A","kind":"int","value":1.5})", "not a whole number"},
+      {R"({"key":"A","kind":"int","value":1.5})", "int value 1.5 is not an integer"},
       {R"({"key":"A","kind":"int","value":"1"})", "must be a number"},
       {R"({"key":"A","kind":"float","value":1e39})", "out of range"},
       {R"({"key":"A","kind":"string","value":3})", nullptr},

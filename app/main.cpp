@@ -13,6 +13,7 @@
 #include "app/paths.hpp"
 #include "app/state_command.hpp"
 #include "platform/engine/display.hpp"
+#include "platform/headless/clock_verbs.hpp"
 #include "platform/headless/headless_runner.hpp"
 #include "platform/headless/script.hpp"
 #include "platform/headless/script_player.hpp"
@@ -33,6 +34,7 @@ SessionConfig sessionConfig(const CliOptions& o, const char* argv0) {
   config.deviceLanguage = o.deviceLanguage ? *o.deviceLanguage : desktopLanguage();
   config.scene = o.scene;
   config.driftAutopilot = o.autopilot && *o.autopilot == "drift";
+  config.clock = o.clock;
   config.logSink = [](std::string_view line) { std::cout << line << '\n'; };
   return config;
 }
@@ -57,6 +59,7 @@ ScriptVerbs allVerbs() {
   ScriptVerbs verbs;
   addBasicVerbs(verbs);
   addDrivingVerbs(verbs);
+  addClockVerbs(verbs);
   return verbs;
 }
 

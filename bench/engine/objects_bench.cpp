@@ -115,11 +115,7 @@ void BM_DestroyObjects(benchmark::State& state) {
   }
   state.counters["objects"] = n;
 }
-BENCHMARK(BM_DestroyObjects)
-    ->Arg(2000)
-    ->Arg(8000)
-    ->Arg(16000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyObjects)->Arg(2000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DestroyObjects)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Building and starting the 20,000-object scene (its file already read once).

@@ -108,8 +108,8 @@ void GameObject::setPosition(Vec3 world) {
   }
   Vec3 rel = parent_->rotation().conjugate().rotate(world - parent_->position());
   const Vec3 s = parent_->transform_.scale;
-  setLocalPosition({s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
-                    s.z != 0 ? rel.z / s.z : 0});
+  setLocalPosition(
+      {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0});
 }
 
 void GameObject::setRotation(Quat world) {

@@ -102,8 +102,8 @@ class GameObject {
   bool active_ = true;
   bool destroyed_ = false;
   bool kept_ = false;
-  bool registered_ = false;  // part of the live world (not a scene still being built)
-  bool dead_ = false;        // its destroy steps have run; freed at the end of the batch
+  bool registered_ = false;     // part of the live world (not a scene still being built)
+  bool dead_ = false;           // its destroy steps have run; freed at the end of the batch
   bool pruneChildren_ = false;  // a living parent whose dead children leave its list
   std::size_t index_ = 0;       // place in the runtime's object list
   GameObject* parent_ = nullptr;

@@ -22,7 +22,7 @@ class Task {
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
     qb::Handle<Component> owner;  // set when a component takes the task
-    bool wakePending = false;  // completed while waiting, before it had an owner
+    bool wakePending = false;     // completed while waiting, before it had an owner
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -1,8 +1,8 @@
 // Local dates and times: strict reading, calendar arithmetic, the set clock.
 
-#include <gtest/gtest.h>
-
 #include "platform/core/wall_clock.hpp"
+
+#include <gtest/gtest.h>
 
 namespace qb {
 namespace {
@@ -30,20 +30,16 @@ TEST_P(ReadingDates, TakeOnlyRealDatesInTheOneShape) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadingDates,
-    ::testing::Values(ParseCase{"2027-01-05T09:00:00", true, {2027, 1, 5, 9, 0, 0}},
-                      ParseCase{"2024-02-29T23:59:59", true, {2024, 2, 29, 23, 59, 59}},
-                      ParseCase{"0001-01-01T00:00:00", true, {1, 1, 1, 0, 0, 0}},
-                      ParseCase{"2023-02-29T10:00:00", false, {}},  // not a leap year
-                      ParseCase{"2027-04-31T10:00:00", false, {}},
-                      ParseCase{"2027-13-01T10:00:00", false, {}},
-                      ParseCase{"2027-01-05T24:00:00", false, {}},
-                      ParseCase{"2027-01-05T09:60:00", false, {}},
-                      ParseCase{"0000-01-05T09:00:00", false, {}},
-                      ParseCase{"2027-1-5T09:00:00", false, {}},
-                      ParseCase{"2027-01-05 09:00:00", false, {}},
-                      ParseCase{"2027-01-05T09:00", false, {}},
-                      ParseCase{"2027-01-05T09:00:00Z", false, {}},
-                      ParseCase{"", false, {}}));
+    ::testing::Values(
+        ParseCase{"2027-01-05T09:00:00", true, {2027, 1, 5, 9, 0, 0}},
+        ParseCase{"2024-02-29T23:59:59", true, {2024, 2, 29, 23, 59, 59}},
+        ParseCase{"0001-01-01T00:00:00", true, {1, 1, 1, 0, 0, 0}},
+        ParseCase{"2023-02-29T10:00:00", false, {}},  // not a leap year
+        ParseCase{"2027-04-31T10:00:00", false, {}}, ParseCase{"2027-13-01T10:00:00", false, {}},
+        ParseCase{"2027-01-05T24:00:00", false, {}}, ParseCase{"2027-01-05T09:60:00", false, {}},
+        ParseCase{"0000-01-05T09:00:00", false, {}}, ParseCase{"2027-1-5T09:00:00", false, {}},
+        ParseCase{"2027-01-05 09:00:00", false, {}}, ParseCase{"2027-01-05T09:00", false, {}},
+        ParseCase{"2027-01-05T09:00:00Z", false, {}}, ParseCase{"", false, {}}));
 
 struct ShiftCase {
   LocalDateTime from;

@@ -2,13 +2,14 @@
 // they get its result or its failure, resume on the main thread in the frame's task pass, and
 // a task destroyed with its component never resumes.
 
+#include "platform/engine/completion.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <utility>
 
-#include "platform/engine/completion.hpp"
 #include "tests/engine/probe.hpp"
 
 namespace qb::test {

@@ -55,16 +55,42 @@ struct Edit {
 
 TEST(WorldTransforms, FollowEveryChangeAtEveryLevel) {
   const std::vector<Edit> edits = {
-      {"root moves", [](Rig& r) { r.car.setLocalPosition({3, 1, 2}); }},
-      {"root turns", [](Rig& r) { r.car.setLocalRotation(Quat::fromEulerDegrees({0, 90, 0})); }},
-      {"middle scales", [](Rig& r) { r.body.setLocalScale({1, 3, 0.5f}); }},
-      {"middle turns", [](Rig& r) { r.body.setRotation(Quat::fromEulerDegrees({10, 20, 30})); }},
-      {"leaf placed in the world", [](Rig& r) { r.wheel.setPosition({1, 2, 3}); }},
+      {"root moves",
+       [](Rig& r) {
+         r.car.setLocalPosition({3, 1, 2});
+       }},
+      {"root turns",
+       [](Rig& r) {
+         r.car.setLocalRotation(Quat::fromEulerDegrees({0, 90, 0}));
+       }},
+      {"middle scales",
+       [](Rig& r) {
+         r.body.setLocalScale({1, 3, 0.5f});
+       }},
+      {"middle turns",
+       [](Rig& r) {
+         r.body.setRotation(Quat::fromEulerDegrees({10, 20, 30}));
+       }},
+      {"leaf placed in the world",
+       [](Rig& r) {
+         r.wheel.setPosition({1, 2, 3});
+       }},
       {"leaf turned in the world",
-       [](Rig& r) { r.hub.setRotation(Quat::fromEulerDegrees({0, 0, 45})); }},
-      {"whole local set", [](Rig& r) { r.wheel.setLocal({{0, 1, 0}, Quat{}, {1, 1, 1}}); }},
-      {"root moves again", [](Rig& r) { r.car.setPosition({-7, 0, 8}); }},
-      {"sibling moves", [](Rig& r) { r.mirror.setLocalPosition({5, 5, 5}); }},
+       [](Rig& r) {
+         r.hub.setRotation(Quat::fromEulerDegrees({0, 0, 45}));
+       }},
+      {"whole local set",
+       [](Rig& r) {
+         r.wheel.setLocal({{0, 1, 0}, Quat{}, {1, 1, 1}});
+       }},
+      {"root moves again",
+       [](Rig& r) {
+         r.car.setPosition({-7, 0, 8});
+       }},
+      {"sibling moves",
+       [](Rig& r) {
+         r.mirror.setLocalPosition({5, 5, 5});
+       }},
   };
   Rig rig;
   rig.expectConsistent("start");

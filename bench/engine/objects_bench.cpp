@@ -57,10 +57,14 @@ void registerBenchTypes(ComponentRegistry& r) {
   r.add<Emitter>("Emitter");
 }
 
-// A scene folder with "Empty" and "City": 20 districts of 999 props each.
+// A scene folder with "Empty" and "City": 20 districts of 999 props each; removed at exit.
 std::filesystem::path writeScenes() {
-  static const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("qb_bench_scenes_" + std::to_string(getpid()));
+  static const struct TempDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("qb_bench_scenes_" + std::to_string(getpid()));
+    ~TempDir() { std::filesystem::remove_all(path); }
+  } temp;
+  const std::filesystem::path& dir = temp.path;
   if (std::filesystem::exists(dir / "index.json")) return dir;
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "index.json")
@@ -125,8 +129,12 @@ void BM_SceneLoad(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     host.load("Empty", state);
+    host.runtime.step(kFrame);
     state.ResumeTiming();
     host.load("City", state);
+    state.PauseTiming();
+    host.runtime.step(kFrame);  // its start steps, as the first frame after a load runs them
+    state.ResumeTiming();
   }
   state.counters["objects"] = static_cast<double>(host.runtime.objectCount());
 }

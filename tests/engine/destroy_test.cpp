@@ -160,5 +160,27 @@ TEST(Destroy, SceneUnloadKeepsTheKeptRootsInTheirOrder) {
   EXPECT_EQ(h.count("R3:update"), 1);
 }
 
+// A destroy still queued when a load frees the object must not fall on a new object that the
+// allocator placed where the old one was.
+TEST(Destroy, AQueuedDestroyOfAnObjectALoadFreedLeavesTheNewSceneAlone) {
+  DestroyHost h;
+  ASSERT_EQ(h.runtime.loadSceneNow("A"), std::nullopt);
+  h.frames(1);
+  h.runtime.destroy(*h.runtime.find("First"));
+  h.runtime.destroy(*h.runtime.find("Second"));
+  ASSERT_EQ(h.runtime.loadSceneNow("B"), std::nullopt);
+  // Made after the load, so likely where a freed object of the old scene was.
+  std::vector<Handle<GameObject>> newcomers;
+  for (int i = 0; i < 4; ++i)
+    newcomers.push_back(h.probeObject("Newcomer" + std::to_string(i)).handle());
+  h.trace.clear();
+  h.frames(2);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(newcomers[i]) << i;
+    EXPECT_EQ(h.count("Newcomer" + std::to_string(i) + ":destroy"), 0) << i;
+  }
+  EXPECT_NE(h.runtime.find("Other"), nullptr);
+}
+
 }  // namespace
 }  // namespace qb::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <coroutine>
 #include <memory>
 #include <optional>
@@ -27,8 +28,15 @@ class Result {
   }
   bool ok() const { return value_.has_value(); }
   explicit operator bool() const { return ok(); }
-  const T& value() const { return *value_; }  // only when ok()
-  T& value() { return *value_; }
+  // Only when ok(): reading the value of a failure is a programmer error.
+  const T& value() const {
+    assert(ok() && "value of a failed result");
+    return *value_;
+  }
+  T& value() {
+    assert(ok() && "value of a failed result");
+    return *value_;
+  }
   const std::string& error() const { return error_; }  // empty when ok()
 
  private:

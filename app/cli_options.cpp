@@ -99,6 +99,14 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
         o.seconds = *n;
       else
         o.screenshotAfter = *n;
+    } else if (a == "--clock") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      std::string why;
+      if (!(o.clock = parseLocalDateTime(*v, why))) {
+        error = "--clock: " + why;
+        return std::nullopt;
+      }
     } else if (a == "--script") {
       if (!(o.script = value(a))) return std::nullopt;
     } else if (a == "--scenes") {
@@ -160,6 +168,9 @@ Options:
                            from $LANGUAGE / $LC_ALL / $LC_MESSAGES / $LANG
   --scene NAME             start in the scene NAME instead of the loading scene
   --autopilot drift|off    engage the drift autopilot from the first frame
+  --clock YYYY-MM-DDTHH:MM:SS
+                           the local date and time the game sees, standing still there
+                           (script lines move it); default: the device's clock
   --scenes DIR             read scene files from DIR
   --full-screen            open the window full screen
   --screenshot FILE        save a PNG of the window after --after-seconds S, then quit

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/wall_clock.hpp"
+
 namespace qb {
 
 // What the command line asked for.
@@ -20,6 +22,7 @@ struct CliOptions {
   std::optional<std::string> autopilot;
   std::optional<std::string> screenshot;
   std::optional<double> screenshotAfter;
+  std::optional<LocalDateTime> clock;  // a set clock that stands still
   bool fullScreen = false;
   bool frameStats = false;  // headless: print the logic steps' times at the end
   std::string stateFile;    // state load FILE

@@ -1,5 +1,6 @@
 #include "app/game_session.hpp"
 
+#include <memory>
 #include <vector>
 
 #include "app/game_components.hpp"
@@ -18,6 +19,7 @@ GameSession::GameSession(SessionConfig config, Display& display) : config_(std::
   runtime_ = std::make_unique<Runtime>(RuntimeConfig{config_.scenesDir, config_.deviceLanguage},
                                        *store_, display);
   if (config_.logSink) runtime_->log().setSink(config_.logSink);
+  if (config_.clock) runtime_->setClock(std::make_unique<FixedClock>(*config_.clock));
   for (auto& line : early) runtime_->log().write(line);
   // From now on the store reports straight to the runtime's log (saving failing and working
   // again); `early` goes out of scope here.

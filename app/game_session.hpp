@@ -18,6 +18,7 @@ struct SessionConfig {
   std::string deviceLanguage = "en";
   std::optional<std::string> scene;  // start here instead of the first scene
   bool driftAutopilot = false;
+  std::optional<LocalDateTime> clock;  // a set clock that stands still; none: the device's
   Log::Sink logSink;
 };
 

@@ -16,6 +16,7 @@
 #include "app/state_command.hpp"
 #include "platform/engine/display.hpp"
 #include "platform/engine/frame_stats.hpp"
+#include "platform/script/clock_verbs.hpp"
 #include "platform/headless/headless_runner.hpp"
 #include "platform/script/script.hpp"
 #include "platform/script/script_player.hpp"
@@ -36,6 +37,7 @@ SessionConfig sessionConfig(const CliOptions& o, const char* argv0) {
   config.deviceLanguage = o.deviceLanguage ? *o.deviceLanguage : desktopLanguage();
   config.scene = o.scene;
   config.driftAutopilot = o.autopilot && *o.autopilot == "drift";
+  config.clock = o.clock;
   config.logSink = [](std::string_view line) { std::cout << line << '\n'; };
   return config;
 }
@@ -65,6 +67,7 @@ ScriptVerbs allVerbs() {
   ScriptVerbs verbs;
   addBasicVerbs(verbs);
   addDrivingVerbs(verbs);
+  addClockVerbs(verbs);
   return verbs;
 }
 

@@ -87,7 +87,18 @@ void Component::noteInvokeFired(const OperationInfo* op) {
 
 void Component::startTask(Task task) {
   if (task.done()) return;
-  tasks_.push_back(task.release());
+  Task::Handle h = task.release();
+  h.promise().owner = handle();
+  tasks_.push_back(h);
+  if (h.promise().wakePending) {
+    h.promise().wakePending = false;
+    resumeSoon(h);
+  }
+}
+
+void Component::resumeSoon(std::coroutine_handle<> h) {
+  Runtime& rt = runtime();
+  rt.scheduler().scheduleResume(slot_, h, rt.time());
 }
 
 void Component::WaitAwaiter::await_suspend(std::coroutine_handle<> h) const {
@@ -110,5 +121,6 @@ void Component::call(std::string_view operation, const OpArg& arg) {
 Log& Component::log() const { return runtime().log(); }
 Store& Component::store() const { return runtime().store(); }
 float Component::deltaTime() const { return runtime().deltaTime(); }
+const WallClock& Component::wallClock() const { return runtime().clock(); }
 
 }  // namespace qb

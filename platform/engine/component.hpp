@@ -18,6 +18,10 @@ class Log;
 class Store;
 struct ComponentType;
 struct OperationInfo;
+class WallClock;
+namespace detail {
+class CompletionWaiters;
+}
 
 // What a collision contact tells a component, from its own object's side: each object that
 // takes part is told, with the other one.
@@ -88,6 +92,7 @@ class Component {
   };
   // co_await wait(s): continue after s seconds of scaled game time (at least one frame).
   WaitAwaiter wait(float seconds) { return {this, seconds}; }
+  // A task can also co_await a Completion<T> (completion.hpp) for a result or a failure.
   std::size_t runningTasks() const { return tasks_.size(); }
 
   // Calls an operation of this component by name (a programmer error if it does not exist).
@@ -97,20 +102,27 @@ class Component {
   Log& log() const;
   Store& store() const;
   float deltaTime() const;
+  const WallClock& wallClock() const;  // the local date and time
 
  private:
   friend class Runtime;
   friend class Scheduler;
   friend class SceneBuilder;
   friend class ComponentRegistry;
+  friend class detail::CompletionWaiters;
 
   void finishTask(std::coroutine_handle<> h);
+  // Resumes one of this component's tasks in the scheduler's next pass, on no game time.
+  void resumeSoon(std::coroutine_handle<> h);
   void noteInvokeFired(const OperationInfo* op);
 
   GameObject* object_ = nullptr;
   const ComponentType* type_ = nullptr;
   HandleCell<Component> cell_{this};
   std::uint32_t slot_ = 0;
+  static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+  std::size_t updateIndex_ = kNotListed;  // place in the runtime's update list
+  std::size_t startIndex_ = 0;            // place in the start queue while startQueued_
   bool enabled_ = true;
   bool live_ = false;
   bool created_ = false;

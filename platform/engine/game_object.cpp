@@ -48,32 +48,73 @@ GameObject* GameObject::findDescendant(std::string_view path) const {
 
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
+void GameObject::invalidateWorld() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (auto* child : children_) child->invalidateWorld();
+}
+
+// The parent's world rotation turns the local offset scaled by the parent's own scale.
+void GameObject::updateWorld() const {
+  if (!parent_) {
+    worldPosition_ = transform_.position;
+    worldRotation_ = transform_.rotation;
+  } else {
+    const Vec3 s = parent_->transform_.scale;
+    const Vec3 scaled{transform_.position.x * s.x, transform_.position.y * s.y,
+                      transform_.position.z * s.z};
+    const Quat parentRotation = parent_->rotation();
+    worldPosition_ = parent_->position() + parentRotation.rotate(scaled);
+    worldRotation_ = (parentRotation * transform_.rotation).normalized();
+  }
+  worldDirty_ = false;
+}
+
 Vec3 GameObject::position() const {
-  if (!parent_) return transform_.position;
-  const Vec3 s = parent_->transform_.scale;
-  Vec3 scaled{transform_.position.x * s.x, transform_.position.y * s.y,
-              transform_.position.z * s.z};
-  return parent_->position() + parent_->rotation().rotate(scaled);
+  if (worldDirty_) updateWorld();
+  return worldPosition_;
 }
 
 Quat GameObject::rotation() const {
-  return parent_ ? (parent_->rotation() * transform_.rotation).normalized() : transform_.rotation;
+  if (worldDirty_) updateWorld();
+  return worldRotation_;
+}
+
+void GameObject::setLocal(const Transform& t) {
+  transform_ = t;
+  invalidateWorld();
+}
+
+void GameObject::setLocalPosition(Vec3 p) {
+  transform_.position = p;
+  invalidateWorld();
+}
+
+void GameObject::setLocalRotation(Quat r) {
+  transform_.rotation = r;
+  invalidateWorld();
+}
+
+void GameObject::setLocalScale(Vec3 s) {
+  transform_.scale = s;
+  // The scale reaches only the children's offsets, but a dirty flag is always the subtree's.
+  invalidateWorld();
 }
 
 void GameObject::setPosition(Vec3 world) {
   if (!parent_) {
-    transform_.position = world;
+    setLocalPosition(world);
     return;
   }
   Vec3 rel = parent_->rotation().conjugate().rotate(world - parent_->position());
   const Vec3 s = parent_->transform_.scale;
-  transform_.position = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0,
-                         s.z != 0 ? rel.z / s.z : 0};
+  setLocalPosition(
+      {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0});
 }
 
 void GameObject::setRotation(Quat world) {
-  transform_.rotation =
-      parent_ ? (parent_->rotation().conjugate() * world).normalized() : world.normalized();
+  setLocalRotation(parent_ ? (parent_->rotation().conjugate() * world).normalized()
+                           : world.normalized());
 }
 
 Component* GameObject::getComponentByType(std::string_view typeName) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,10 +52,16 @@ class GameObject {
   // "Root/Child/Leaf", for messages.
   std::string path() const;
 
-  Transform& local() { return transform_; }
+  // The local transform changes only through the setters, which mark the world transform of
+  // this object and its subtree for recomputation.
   const Transform& local() const { return transform_; }
-  Vec3 position() const;  // world
-  Quat rotation() const;  // world
+  void setLocal(const Transform& t);
+  void setLocalPosition(Vec3 p);
+  void setLocalRotation(Quat r);
+  void setLocalScale(Vec3 s);
+  // World place, cached: recomputed from the parent's only after something above it moved.
+  Vec3 position() const;
+  Quat rotation() const;
   void setPosition(Vec3 world);
   void setRotation(Quat world);
   Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
@@ -85,6 +92,8 @@ class GameObject {
   friend class Component;
 
   void refreshLive();  // re-evaluates enable/disable of this subtree's components
+  void invalidateWorld();
+  void updateWorld() const;
 
   Runtime& runtime_;
   HandleCell<GameObject> cell_{this};
@@ -93,10 +102,18 @@ class GameObject {
   bool active_ = true;
   bool destroyed_ = false;
   bool kept_ = false;
-  bool registered_ = false;  // part of the live world (not a scene still being built)
+  bool registered_ = false;     // part of the live world (not a scene still being built)
+  bool dead_ = false;           // its destroy steps have run; freed at the end of the batch
+  bool pruneChildren_ = false;  // a living parent whose dead children leave its list
+  std::size_t index_ = 0;       // place in the runtime's object list
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Transform transform_;
+  // World transform cache. Dirty implies every descendant is dirty too, so marking a subtree
+  // stops at the first object already marked.
+  mutable Vec3 worldPosition_;
+  mutable Quat worldRotation_;
+  mutable bool worldDirty_ = true;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

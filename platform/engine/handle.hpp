@@ -32,6 +32,8 @@ class HandleCell {
   HandleCell& operator=(const HandleCell&) = delete;
 
   Handle<T> handle() const { return Handle<T>(cell_); }
+  // Every handle reads as null from now on (the target is on its way out).
+  void clear() { *cell_ = nullptr; }
 
  private:
   std::shared_ptr<T*> cell_;

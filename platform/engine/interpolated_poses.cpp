@@ -16,7 +16,7 @@ void InterpolatedPoses::track(GameObject& object) {
 void InterpolatedPoses::untrack(GameObject& object) {
   if (applied_)
     for (Entry& e : entries_)
-      if (e.object.get() == &object) object.local() = e.current;
+      if (e.object.get() == &object) object.setLocal(e.current);
   std::erase_if(entries_, [&](const Entry& e) { return e.object.get() == &object; });
 }
 
@@ -34,7 +34,7 @@ void InterpolatedPoses::apply(float alpha) {
     GameObject* o = e.object.get();
     if (!o) continue;
     e.current = o->local();
-    if (e.hasPrevious) o->local() = blend(e.previous, e.current, alpha);
+    if (e.hasPrevious) o->setLocal(blend(e.previous, e.current, alpha));
   }
   applied_ = true;
 }
@@ -42,7 +42,7 @@ void InterpolatedPoses::apply(float alpha) {
 void InterpolatedPoses::restore() {
   if (!applied_) return;
   for (Entry& e : entries_)
-    if (GameObject* o = e.object.get()) o->local() = e.current;
+    if (GameObject* o = e.object.get()) o->setLocal(e.current);
   applied_ = false;
 }
 

@@ -17,7 +17,10 @@ Runtime::Runtime(RuntimeConfig config, Store& store, Display& display)
 
 Runtime::~Runtime() {
   // Objects go first: their destroy steps may still use services.
-  for (auto* root : std::vector<GameObject*>(roots_)) destroyNow(*root);
+  std::vector<GameObject*> dead;
+  for (auto* root : std::vector<GameObject*>(roots_))
+    if (!root->dead_) runDestroySteps(*root, dead);
+  freeDead(dead);
   objects_.clear();
 }
 
@@ -45,7 +48,7 @@ Component& Runtime::addComponent(GameObject& obj, const ComponentType& type) {
 void Runtime::activateNew(Component& c) {
   if (!c.object_->registered_) return;
   c.slot_ = scheduler_.allocSlot(&c);
-  if (c.type_->hasUpdate) updateList_.push_back(&c);
+  if (c.type_->hasUpdate) addToUpdateList(c);
   refreshLive(c);
 }
 
@@ -64,6 +67,7 @@ void Runtime::refreshLive(Component& c) {
     c.onEnable();
     if (!c.started_ && !c.startQueued_) {
       c.startQueued_ = true;
+      c.startIndex_ = startQueue_.size();
       startQueue_.push_back(&c);
     }
   } else {
@@ -75,7 +79,7 @@ void Runtime::registerTree(GameObject& root, std::vector<Component*>& created) {
   root.registered_ = true;
   for (auto& c : root.components_) {
     c->slot_ = scheduler_.allocSlot(c.get());
-    if (c->type_->hasUpdate) updateList_.push_back(c.get());
+    if (c->type_->hasUpdate) addToUpdateList(*c);
     created.push_back(c.get());
   }
   for (auto* child : root.children_) registerTree(*child, created);
@@ -103,7 +107,10 @@ void Runtime::adoptRoots(std::vector<std::unique_ptr<GameObject>>& built) {
   std::vector<GameObject*> newRoots;
   for (auto& o : built)
     if (!o->parent_) newRoots.push_back(o.get());
-  for (auto& o : built) objects_.push_back(std::move(o));
+  for (auto& o : built) {
+    o->worldDirty_ = true;  // the builder wrote transforms directly
+    addObject(std::move(o));
+  }
   for (auto* r : newRoots) {
     roots_.push_back(r);
     registerTree(*r, created);
@@ -117,12 +124,11 @@ void Runtime::runPendingStarts() {
     Component* c = startQueue_[i];
     if (!c) continue;
     if (!c->live_) continue;  // stays pending until live again (re-queued by refreshLive)
+    startQueue_[i] = nullptr;
     c->startQueued_ = false;
     if (c->started_) continue;
     c->started_ = true;
-    Handle<Component> h = c->handle();
     c->onStart();
-    if (!h) startQueue_[i] = nullptr;
   }
   for (auto* c : startQueue_)
     if (c) c->startQueued_ = false;
@@ -131,10 +137,20 @@ void Runtime::runPendingStarts() {
 
 // --- objects ---
 
+void Runtime::addObject(std::unique_ptr<GameObject> obj) {
+  obj->index_ = objects_.size();
+  objects_.push_back(std::move(obj));
+}
+
+void Runtime::addToUpdateList(Component& c) {
+  c.updateIndex_ = updateList_.size();
+  updateList_.push_back(&c);
+}
+
 GameObject& Runtime::createObject(std::string name, GameObject* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& obj = *owned;
-  objects_.push_back(std::move(owned));
+  addObject(std::move(owned));
   obj.registered_ = true;
   if (parent) {
     obj.parent_ = parent;
@@ -153,8 +169,8 @@ GameObject* Runtime::instantiate(const PrefabDesc& prefab, Vec3 position, Quat r
     return nullptr;
   }
   GameObject* root = built.front().get();
-  root->transform_.position = position;
-  root->transform_.rotation = rotation;
+  root->setLocalPosition(position);
+  root->setLocalRotation(rotation);
   adoptRoots(built);
   return root;
 }
@@ -174,11 +190,14 @@ void Runtime::destroy(GameObject& obj) {
     for (auto* ch : o->children_) stack.push_back(ch);
   }
   obj.destroyed_ = true;
-  destroyQueue_.push_back(&obj);
+  destroyQueue_.push_back(obj.handle());
 }
 
-void Runtime::destroyNow(GameObject& obj) {
-  for (auto* child : std::vector<GameObject*>(obj.children_)) destroyNow(*child);
+void Runtime::runDestroySteps(GameObject& obj, std::vector<GameObject*>& dead) {
+  // A copy: a destroy step may add children, which then wait for the object to be freed.
+  if (!obj.children_.empty())
+    for (auto* child : std::vector<GameObject*>(obj.children_))
+      if (!child->dead_) runDestroySteps(*child, dead);
   for (auto& c : obj.components_) {
     if (c->live_) {
       c->live_ = false;
@@ -188,20 +207,57 @@ void Runtime::destroyNow(GameObject& obj) {
   }
   for (auto& c : obj.components_) {
     if (obj.registered_) scheduler_.freeSlot(c->slot_);
-    std::replace(updateList_.begin(), updateList_.end(), c.get(), static_cast<Component*>(nullptr));
-    std::replace(startQueue_.begin(), startQueue_.end(), c.get(), static_cast<Component*>(nullptr));
-  }
-  updateListDirty_ = true;
-  if (obj.parent_) {
-    auto& sib = obj.parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), &obj), sib.end());
-  } else {
-    roots_.erase(std::remove(roots_.begin(), roots_.end(), &obj), roots_.end());
+    if (c->updateIndex_ != Component::kNotListed) {
+      updateList_[c->updateIndex_] = nullptr;
+      c->updateIndex_ = Component::kNotListed;
+      updateListDirty_ = true;
+    }
+    if (c->startQueued_) {
+      startQueue_[c->startIndex_] = nullptr;
+      c->startQueued_ = false;
+    }
+    c->cell_.clear();
   }
   obj.destroyed_ = true;
-  auto it = std::find_if(objects_.begin(), objects_.end(),
-                         [&](const std::unique_ptr<GameObject>& p) { return p.get() == &obj; });
-  if (it != objects_.end()) objects_.erase(it);
+  obj.dead_ = true;
+  obj.cell_.clear();
+  dead.push_back(&obj);
+}
+
+void Runtime::freeDead(const std::vector<GameObject*>& dead) {
+  if (dead.empty()) return;
+  // Each list that loses objects is pruned once, keeping the order of those that stay.
+  std::vector<GameObject*> parents;
+  bool roots = false;
+  for (auto* o : dead) {
+    if (!o->parent_) {
+      roots = true;
+    } else if (!o->parent_->dead_ && !o->parent_->pruneChildren_) {
+      o->parent_->pruneChildren_ = true;
+      parents.push_back(o->parent_);
+    }
+  }
+  auto isDead = [](const GameObject* o) { return o->dead_; };
+  for (auto* p : parents) {
+    std::erase_if(p->children_, isDead);
+    p->pruneChildren_ = false;
+  }
+  if (roots) std::erase_if(roots_, isDead);
+  // Children before parents, as their destroy steps ran.
+  for (auto* o : dead) {
+    const std::size_t i = o->index_;
+    if (i < objects_.size() && objects_[i].get() == o) {
+      objects_[i].reset();
+      ++objectHoles_;
+    }
+  }
+  if (objectHoles_ * 2 > objects_.size()) compactObjects();
+}
+
+void Runtime::compactObjects() {
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
+  objectHoles_ = 0;
 }
 
 void Runtime::keepAcrossLoads(GameObject& obj) {
@@ -234,14 +290,14 @@ GameObject* Runtime::find(std::string_view nameOrPath) const {
 
 GameObject* Runtime::findWithTag(std::string_view tag) const {
   for (auto& o : objects_)
-    if (o->tag_ == tag && o->registered_ && o->activeInHierarchy()) return o.get();
+    if (o && o->tag_ == tag && o->registered_ && o->activeInHierarchy()) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> Runtime::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   for (auto& o : objects_)
-    if (o->tag_ == tag && o->registered_ && o->activeInHierarchy()) out.push_back(o.get());
+    if (o && o->tag_ == tag && o->registered_ && o->activeInHierarchy()) out.push_back(o.get());
   return out;
 }
 
@@ -264,8 +320,10 @@ std::optional<std::string> Runtime::loadSceneNow(std::string_view name) {
   }
   // The new scene is complete: now the old one goes.
   for (auto* hook : hooks_) hook->onSceneUnload();
+  std::vector<GameObject*> dead;
   for (auto* root : std::vector<GameObject*>(roots_))
-    if (!root->kept_) destroyNow(*root);
+    if (!root->kept_ && !root->dead_) runDestroySteps(*root, dead);
+  freeDead(dead);
   sceneName_ = std::string(name);
   lastLoadError_.reset();
   adoptRoots(built);
@@ -286,6 +344,9 @@ void Runtime::step(float unscaledDt) {
   deltaTime_ = unscaledDt * timeScale_;
   time_ += deltaTime_;
 
+  // The one point where events from other threads enter the frame: first, so that a task
+  // they complete resumes in this frame's scheduler pass.
+  events_.drain();
   runPendingStarts();
   for (auto* hook : hooks_) hook->beforeUpdate(deltaTime_);
 
@@ -303,16 +364,15 @@ void Runtime::endOfFrame() {
   while (!destroyQueue_.empty()) {
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
-    for (auto* o : queue) {
-      // Skip objects already gone with a destroyed parent.
-      bool alive = std::any_of(objects_.begin(), objects_.end(),
-                               [&](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
-      if (alive) destroyNow(*o);
-    }
+    std::vector<GameObject*> dead;
+    for (auto& h : queue)
+      // Null once gone with a parent destroyed earlier in the queue.
+      if (GameObject* o = h.get(); o && !o->dead_) runDestroySteps(*o, dead);
+    freeDead(dead);
   }
   if (updateListDirty_) {
-    updateList_.erase(std::remove(updateList_.begin(), updateList_.end(), nullptr),
-                      updateList_.end());
+    std::erase(updateList_, nullptr);
+    for (std::size_t i = 0; i < updateList_.size(); ++i) updateList_[i]->updateIndex_ = i;
     updateListDirty_ = false;
   }
   if (pendingLoad_) {

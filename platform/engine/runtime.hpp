@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
+#include "platform/core/wall_clock.hpp"
 #include "platform/engine/component.hpp"
 #include "platform/engine/component_registry.hpp"
 #include "platform/engine/display.hpp"
+#include "platform/engine/event_queue.hpp"
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/input.hpp"
 #include "platform/engine/scheduler.hpp"
@@ -43,9 +45,10 @@ struct RuntimeConfig {
 
 // The engine host: owns the objects of the current scene and every service, and runs frames.
 //
-// A frame: starts pending start steps, runs the frame hooks (physics and contacts), the
-// per-frame steps, then due timed calls and waiting tasks, then the late hooks; at its end
-// destroys what was destroyed during it, performs a requested scene load and commits the store.
+// A frame: runs the events other threads posted, starts pending start steps, runs the frame
+// hooks (physics and contacts), the per-frame steps, then due timed calls and waiting tasks
+// (with those whose completion came), then the late hooks; at its end destroys what was
+// destroyed during it, performs a requested scene load and commits the store.
 class Runtime {
  public:
   Runtime(RuntimeConfig config, Store& store, Display& display);
@@ -63,6 +66,12 @@ class Runtime {
   ServiceBag& services() { return services_; }
   const std::string& systemLanguage() const { return config_.systemLanguage; }
   void setSystemLanguage(std::string code) { config_.systemLanguage = std::move(code); }
+  // The local date and time; the device's clock unless a run or a test sets another.
+  WallClock& clock() { return *clock_; }
+  const WallClock& clock() const { return *clock_; }
+  void setClock(std::unique_ptr<WallClock> clock) { clock_ = std::move(clock); }
+  // Where other threads post events; drained at the start of every frame.
+  EventQueue& events() { return events_; }
   void addHook(FrameHook* hook) { hooks_.push_back(hook); }
   void removeHook(FrameHook* hook);
 
@@ -119,11 +128,11 @@ class Runtime {
     return nullptr;
   }
   const std::vector<GameObject*>& roots() const { return roots_; }
-  std::size_t objectCount() const { return objects_.size(); }
+  std::size_t objectCount() const { return objects_.size() - objectHoles_; }
   template <class Fn>
   void forEachComponent(Fn&& fn) const {
     for (auto& o : objects_)
-      if (!o->destroyed_)
+      if (o && !o->destroyed_)
         for (auto& c : o->components_) fn(*c);
   }
 
@@ -141,7 +150,14 @@ class Runtime {
   void refreshLive(Component& c);
   void runPendingStarts();
   void endOfFrame();
-  void destroyNow(GameObject& obj);
+  void addObject(std::unique_ptr<GameObject> obj);
+  void addToUpdateList(Component& c);
+  // Destroying is two passes over a batch (a frame's destroy queue, a scene unload): first the
+  // destroy steps of every object, children before parents, each object's handles going null
+  // as its steps end; then each list the dead leave is pruned once and the objects are freed.
+  void runDestroySteps(GameObject& obj, std::vector<GameObject*>& dead);
+  void freeDead(const std::vector<GameObject*>& dead);
+  void compactObjects();
   void performLoad();
   GameObject* findInTree(GameObject* o, std::string_view name) const;
   void adoptRoots(std::vector<std::unique_ptr<GameObject>>& built);
@@ -156,11 +172,14 @@ class Runtime {
   Scheduler scheduler_;
   std::vector<FrameHook*> hooks_;
 
-  std::vector<std::unique_ptr<GameObject>> objects_;  // every object, roots and children
+  // Every object, roots and children, in creation order; freed ones leave a null hole until
+  // the list is compacted.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::size_t objectHoles_ = 0;
   std::vector<GameObject*> roots_;
   std::vector<Component*> updateList_;
   std::vector<Component*> startQueue_;
-  std::vector<GameObject*> destroyQueue_;
+  std::vector<Handle<GameObject>> destroyQueue_;
   bool updateListDirty_ = false;
 
   std::string sceneName_;
@@ -172,6 +191,9 @@ class Runtime {
   std::uint64_t frame_ = 0;
   bool quitRequested_ = false;
   bool quitDone_ = false;
+
+  std::unique_ptr<WallClock> clock_ = std::make_unique<SystemClock>();
+  EventQueue events_;
 
   // Declared last, so destroyed first of the members; ~Runtime destroys every object before.
   ServiceBag services_;

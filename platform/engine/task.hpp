@@ -4,7 +4,11 @@
 #include <exception>
 #include <utility>
 
+#include "platform/engine/handle.hpp"
+
 namespace qb {
+
+class Component;
 
 // A waiting task: a coroutine owned by a component. It runs at once until its first co_await,
 // then continues on the main thread when what it waits for is over. Destroying the owning
@@ -17,6 +21,8 @@ class Task {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { std::terminate(); }
+    qb::Handle<Component> owner;  // set when a component takes the task
+    bool wakePending = false;     // completed while waiting, before it had an owner
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -95,6 +95,9 @@ TEST_F(Cli, BadCommandLinesAndScriptsExitWithStatusTwo) {
   const fs::path hugeWait = write("huge.txt", "wait 1e18\n");
   const fs::path endlessWait = write("endless.txt", "wait 1e12\n");
   const fs::path commented = write("commented.txt", "wait 0.2 # a note\nlanguage tr\t# another\n");
+  const fs::path badClock = write("clock.txt", "clock +1d\nclock tomorrow\n");
+  const fs::path clockScript =
+      write("clocks.txt", "clock 2027-01-05T09:00:00\nwait 0.1\nclock +1d\nclock -3h\nwait 0.1\n");
   struct Case {
     std::string args;
     int status;
@@ -121,6 +124,14 @@ TEST_F(Cli, BadCommandLinesAndScriptsExitWithStatusTwo) {
       {"--after-seconds 1e308", 2, "--after-seconds needs a number"},
       {"--headless --script " + goodScript.string() + " " + data(), 0, "width"},
       {"--help", 0, "state load FILE"},
+      {"--headless --clock 2027-02-29T09:00:00 " + data(), 2, "2027-02-29T09:00:00"},
+      {"--headless --clock 2027-01-05 " + data(), 2, "YYYY-MM-DDTHH:MM:SS"},
+      {"--headless --script " + badClock.string() + " " + data(), 2, "line 2"},
+      {"--headless --clock 2027-01-05T09:00:00 --seconds 0.1 --script " + clockScript.string() +
+           " " + data(),
+       0, "width"},
+      {"--help", 0, "--clock YYYY-MM-DDTHH:MM:SS"},
+      {"--help", 0, "clock +1d"},
       {"", 1, "--headless"},
   };
   for (const Case& c : cases) {

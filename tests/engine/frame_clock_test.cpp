@@ -137,9 +137,9 @@ class PosesInARuntime : public ::testing::Test {
 TEST_F(PosesInARuntime, DrawsBetweenStepsAndGivesBackTheExactPose) {
   GameObject& car = runtime.createObject("Car");
   GameObject& wheel = runtime.createObject("Wheel", &car);
-  wheel.local().position = {1, 0, 0};
+  wheel.setLocalPosition({1, 0, 0});
   GameObject& still = runtime.createObject("Wall");
-  still.local().position = {7, 0, 0};
+  still.setLocalPosition({7, 0, 0});
   InterpolatedPoses& poses = interpolatedPoses(runtime);
   poses.track(car);
   poses.track(car);
@@ -150,7 +150,7 @@ TEST_F(PosesInARuntime, DrawsBetweenStepsAndGivesBackTheExactPose) {
   poses.restore();
 
   poses.beforeStep();
-  car.local().position = {0.1f, 0, 0.3f};  // what a logic step moved it to
+  car.setLocalPosition({0.1f, 0, 0.3f});  // what a logic step moved it to
   poses.apply(0.5f);
   EXPECT_NEAR(distance(car.position(), {0.05f, 0, 0.15f}), 0, 1e-6);
   EXPECT_NEAR(distance(wheel.position(), {1.05f, 0, 0.15f}), 0, 1e-6) << "children follow";
@@ -162,7 +162,7 @@ TEST_F(PosesInARuntime, DrawsBetweenStepsAndGivesBackTheExactPose) {
   GameObject& other = runtime.createObject("Other");
   poses.track(other);
   poses.beforeStep();
-  other.local().position = {2, 0, 0};
+  other.setLocalPosition({2, 0, 0});
   poses.apply(0.25f);
   poses.untrack(other);
   EXPECT_EQ(other.local().position, (Vec3{2, 0, 0}));

@@ -1,8 +1,8 @@
 #include "city/mode_detector.hpp"
 
-#include "city/recorded_name.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
+#include "state/game_keys.hpp"
 
 namespace qb {
 
@@ -16,7 +16,7 @@ void ModeDetector::onStart() {
     moneyBonusObjects.push_back(child->handle());
     // A name that is one of the game's keys is never read as collected ("Car0" is 1 on every
     // profile).
-    const bool collected = mayRecordUnderName(*child, log()) && store().getInt(child->name()) == 1;
+    const bool collected = !isGameKey(child->name()) && store().getInt(child->name()) == 1;
     child->setActive(!collected);
   }
 }

@@ -5,6 +5,7 @@
 #include "platform/engine/render_components.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
+#include "state/game_keys.hpp"
 
 namespace qb {
 
@@ -26,7 +27,7 @@ std::string packageCountKey(Package colour) {
 }
 
 void PackageType::onStart() {
-  nameRefused_ = !mayRecordUnderName(object(), log());
+  nameRefused_ = isGameKey(object().name());
   // A refused name is never read: "Car0" holds 1 on every profile and would hide it for good.
   isCollected = !nameRefused_ && store().getInt(object().name()) == 1;
   object().setActive(!isCollected);
@@ -47,7 +48,12 @@ void PackageType::onStart() {
 }
 
 bool PackageType::collect() {
-  if (isCollected || nameRefused_ || !object().activeInHierarchy()) return false;
+  if (isCollected || !object().activeInHierarchy()) return false;
+  if (nameRefused_) {
+    if (!refusalLogged_) mayRecordUnderName(object(), log());
+    refusalLogged_ = true;
+    return false;
+  }
   const std::string countKey = packageCountKey(_packageType);
   if (countKey.empty()) return false;
   isCollected = true;

@@ -36,7 +36,8 @@ class PackageType : public Component {
   bool collect();
 
  private:
-  bool nameRefused_ = false;  // its name is a key of the game: never read or written
+  bool nameRefused_ = false;    // its name is a key of the game: never read or written
+  bool refusalLogged_ = false;  // one log line per drive for such a package
 };
 
 }  // namespace qb

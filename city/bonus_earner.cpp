@@ -17,7 +17,9 @@ bool BonusEarner::inGarage() const { return runtime().sceneName() == kGarageScen
 bool BonusEarner::isPlayerCar() const { return playerCars(runtime()).object() == &object(); }
 
 void BonusEarner::onStart() {
-  if (!inGarage()) {
+  // Only the player's car shows payments: another car's lookup could find the label already
+  // hidden by the player's, or hide it after the player's had found it.
+  if (!inGarage() && isPlayerCar()) {
     GameObject* text = runtime().find("Bonus_Text");
     moneyAddText = ComponentRef<Label>(text ? text->getComponent<Label>() : nullptr);
     // The label is found shown; it stays out of sight until a payment is due.

@@ -21,42 +21,44 @@ constexpr Vec3 kOpenRoad{0, 0, -100};
 
 TEST(CheckpointRun, AChainOfThreeShowsEachInTurnAndPays300PerCheckpoint) {
   TempDir dir;
-  CityHost h(dir / "store.db");
-  h.store->setInt("CheckPointMode", 1);
-  h.store->setInt("Money", 1000);
-  h.load("City");
-  EXPECT_TRUE(h.shown("CheckPoints/CP0"));
-  EXPECT_FALSE(h.shown("CheckPoints/CP1"));
-  EXPECT_FALSE(h.shown("CheckPoints/CP2"));
+  {
+    CityHost h(dir / "store.db");
+    h.store->setInt("CheckPointMode", 1);
+    h.store->setInt("Money", 1000);
+    h.load("City");
+    EXPECT_TRUE(h.shown("CheckPoints/CP0"));
+    EXPECT_FALSE(h.shown("CheckPoints/CP1"));
+    EXPECT_FALSE(h.shown("CheckPoints/CP2"));
 
-  // Contacts with checkpoints 0, 1, 2, 0 show 1, 2, 0, 1 in turn.
-  const struct Step {
-    int enter;
-    int shownAfter;
-  } steps[] = {{0, 1}, {1, 2}, {2, 0}, {0, 1}};
-  int money = 1000;
-  for (const Step& s : steps) {
-    SCOPED_TRACE("enter " + std::to_string(s.enter));
-    h.driveTo(kCheckPoint[s.enter]);
-    money += 300;
+    // Contacts with checkpoints 0, 1, 2, 0 show 1, 2, 0, 1 in turn.
+    const struct Step {
+      int enter;
+      int shownAfter;
+    } steps[] = {{0, 1}, {1, 2}, {2, 0}, {0, 1}};
+    int money = 1000;
+    for (const Step& s : steps) {
+      SCOPED_TRACE("enter " + std::to_string(s.enter));
+      h.driveTo(kCheckPoint[s.enter]);
+      money += 300;
+      EXPECT_EQ(h.money(), money);
+      EXPECT_EQ(h.bonusText().text, "+300");
+      EXPECT_TRUE(h.bonusText().object().activeSelf());
+      EXPECT_EQ(h.at<checkpointSystem>("Car0").currentPoint, s.shownAfter);
+      for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(h.shown("CheckPoints/CP" + std::to_string(i)), i == s.shownAfter) << i;
+    }
+
+    // A hidden checkpoint cannot be touched; a volume of the same tag outside the chain pays as a
+    // checkpoint but does not move the chain on.
+    h.driveTo(kCheckPoint[0]);
     EXPECT_EQ(h.money(), money);
-    EXPECT_EQ(h.bonusText().text, "+300");
-    EXPECT_TRUE(h.bonusText().object().activeSelf());
-    EXPECT_EQ(h.at<checkpointSystem>("Car0").currentPoint, s.shownAfter);
-    for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(h.shown("CheckPoints/CP" + std::to_string(i)), i == s.shownAfter) << i;
+    h.driveTo(kLooseCheckPoint);
+    EXPECT_EQ(h.money(), money + 300);
+    EXPECT_EQ(h.at<checkpointSystem>("Car0").currentPoint, 1);
+    EXPECT_TRUE(h.shown("CheckPoints/CP1"));
   }
-
-  // A hidden checkpoint cannot be touched; a volume of the same tag outside the chain pays as a
-  // checkpoint but does not move the chain on.
-  h.driveTo(kCheckPoint[0]);
-  EXPECT_EQ(h.money(), money);
-  h.driveTo(kLooseCheckPoint);
-  EXPECT_EQ(h.money(), money + 300);
-  EXPECT_EQ(h.at<checkpointSystem>("Car0").currentPoint, 1);
-  EXPECT_TRUE(h.shown("CheckPoints/CP1"));
-
   // A new run starts at the first checkpoint again.
+  CityHost h(dir / "store.db");
   h.load("City");
   EXPECT_EQ(h.at<checkpointSystem>("Car0").currentPoint, 0);
   EXPECT_TRUE(h.shown("CheckPoints/CP0"));

@@ -55,7 +55,9 @@ TEST(MoneyPickup, PaysOnceAndStaysHiddenOnLaterVisitsOfCityOnly) {
     EXPECT_TRUE(h.shown("MoneyBonus/CityCoin2"));
     h.driveTo(kCoin1);
     EXPECT_EQ(h.money(), 1500);
-
+  }
+  {
+    CityHost h(dir / "store.db");
     h.load("City2");
     EXPECT_TRUE(h.shown("MoneyBonus/CityCoin1")) << "only City leaves collected pickups out";
     h.driveTo(kCoin1);
@@ -111,6 +113,8 @@ TEST(MoneyPickup, OnlyThePlayersCarCollects) {
   TempDir dir;
   CityHost h(dir / "store.db");
   h.load("City");
+  EXPECT_TRUE(h.at<BonusEarner>("Car0").moneyAddText);
+  EXPECT_FALSE(h.at<BonusEarner>("ParkedCar").moneyAddText) << "another car shows nothing";
   GameObject& parked = *h.object("ParkedCar");
   parked.setPosition({kCoin1.x, parked.position().y, kCoin1.z});
   h.frames(3);
@@ -171,25 +175,27 @@ TEST(Package, DrivingIntoOneCountsItUnderItsColourOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    CityHost h(dir / "store.db");
-    h.store->setInt(c.countKey, 2);
-    h.load("City2");
-    h.driveTo(c.at);
-    EXPECT_EQ(h.store->getInt(c.countKey), 3);
-    EXPECT_EQ(h.store->getInt(c.name), 1);
-    EXPECT_FALSE(h.shown(c.path));
-    EXPECT_TRUE(h.at<PackageType>(c.path).isCollected);
-    EXPECT_EQ(h.bonusText().text, "+1");
-    EXPECT_TRUE(h.shown("HUD/Bonus_Text"));
-    EXPECT_EQ(h.money(), 0) << "a package pays no money";
-    h.driveTo(kOpenRoad);
-    h.driveTo(c.at);
-    EXPECT_EQ(h.store->getInt(c.countKey), 3);
-    h.frames(static_cast<int>(4.1f / kFrame));
-    EXPECT_FALSE(h.shown("HUD/Bonus_Text"));
-
-    h.load("City");
-    EXPECT_FALSE(h.shown(c.path)) << "stays hidden on the next drive";
+    {
+      CityHost h(dir / "store.db");
+      h.store->setInt(c.countKey, 2);
+      h.load("City2");
+      h.driveTo(c.at);
+      EXPECT_EQ(h.store->getInt(c.countKey), 3);
+      EXPECT_EQ(h.store->getInt(c.name), 1);
+      EXPECT_FALSE(h.shown(c.path));
+      EXPECT_TRUE(h.at<PackageType>(c.path).isCollected);
+      EXPECT_EQ(h.bonusText().text, "+1");
+      EXPECT_TRUE(h.shown("HUD/Bonus_Text"));
+      EXPECT_EQ(h.money(), 0) << "a package pays no money";
+      h.driveTo(kOpenRoad);
+      h.driveTo(c.at);
+      EXPECT_EQ(h.store->getInt(c.countKey), 3);
+      h.frames(static_cast<int>(4.1f / kFrame));
+      EXPECT_FALSE(h.shown("HUD/Bonus_Text"));
+    }
+    CityHost next(dir / "store.db");
+    next.load("City");
+    EXPECT_FALSE(next.shown(c.path)) << "stays hidden on the next drive";
   }
 }
 

@@ -42,7 +42,7 @@ void BonusEarner::onTriggerEnter(const TriggerContact& contact) {
   } else {
     getBonus = false;
   }
-  if (checkPointMode && contact.tag() == "Check Point") AddCheckPointMoney(kCheckPointMoney);
+  if (checkPointMode && contact.tag() == "Check Point") AddCheckPointMoney(checkPointMoney);
 }
 
 void BonusEarner::collectPickup(GameObject& pickup) {

@@ -59,6 +59,7 @@ void registerPickups(ComponentRegistry& r) {
       .field("moneyBonus", &BonusEarner::moneyBonus)
       .field("getBonus", &BonusEarner::getBonus)
       .field("checkPointMode", &BonusEarner::checkPointMode)
+      .field("checkPointMoney", &BonusEarner::checkPointMoney)
       .op("AddCheckPointMoney", &BonusEarner::AddCheckPointMoney)
       .op("CloseText", &BonusEarner::CloseText);
 

@@ -1,5 +1,6 @@
 #include "app/game_components.hpp"
 
+#include "city/city_components.hpp"
 #include "drive/drive_components.hpp"
 #include "garage/savebox_controller.hpp"
 #include "platform/audio/audio.hpp"
@@ -20,6 +21,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerStateComponents(registry);
   registerGarageComponents(registry);
   registerDriveComponents(registry);
+  registerCityComponents(registry);
 }
 
 void provideGameServices(Runtime& runtime, GameOptions options) {

@@ -65,6 +65,22 @@ TEST(MoneyPickup, PaysOnceAndStaysHiddenOnLaterVisitsOfCityOnly) {
   }
 }
 
+// Leaving a scene of trigger volumes and a car for another in one run (the pause menu's way
+// back, a restart): the old scene's triggers and bodies go without touching the new world.
+TEST(MoneyPickup, SceneAfterSceneInOneRunKeepsPlaying) {
+  TempDir dir;
+  CityHost h(dir / "store.db");
+  h.store->setInt("Money", 1000);
+  h.load("City");
+  h.driveTo(kCoin1);
+  h.load("City2");
+  h.driveTo(kCoin2);
+  h.load("City");
+  EXPECT_FALSE(h.shown("MoneyBonus/CityCoin1"));
+  h.driveTo(kCoin2);
+  EXPECT_EQ(h.money(), 2000) << "what City2 collected stays collected in City";
+}
+
 TEST(MoneyPickup, TheFirstCloseTextAfterTwoPickupsClosesTheLabel) {
   TempDir dir;
   CityHost h(dir / "store.db");

@@ -45,7 +45,8 @@ void CarController::attach() {
   PhysicsScene& scene = physicsScene(runtime());
   CarParams p = params();
   physics_ = &scene.world().addCar(p, object().position(), object().rotation());
-  scene.addCar(physics_->id(), *this);
+  carId_ = physics_->id();
+  scene.addCar(carId_, *this);
   synced_ = object().position();
   physics_->holdInPlace(smokePreview_);
   physics_->setEnabled(controllerEnabled_);
@@ -54,8 +55,10 @@ void CarController::attach() {
 
 void CarController::detach() {
   if (!physics_) return;
-  physicsScene(runtime()).removeCar(physics_->id());
+  // By id: during a scene load the body may already be gone with the old world.
+  physicsScene(runtime()).removeCar(carId_);
   physics_ = nullptr;
+  carId_ = -1;
 }
 
 void CarController::onEnable() { attach(); }

@@ -110,6 +110,7 @@ class CarController : public Component {
   void syncObject();
 
   CarPhysics* physics_ = nullptr;
+  int carId_ = -1;  // the body's id in the scene's physics world while attached
   std::unique_ptr<Driver> driver_;
   std::optional<bool> driftOverride_;
   std::optional<float> speedOverride_;

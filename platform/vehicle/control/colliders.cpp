@@ -30,7 +30,10 @@ void BoxCollider::onEnable() {
 }
 
 void BoxCollider::onDisable() {
-  if (trigger_ >= 0) physicsScene(runtime()).world().setTriggerEnabled(trigger_, false);
+  // A scene load tears the old world down first: the trigger went with it.
+  if (trigger_ < 0) return;
+  if (PhysicsWorld* world = physicsScene(runtime()).liveWorld())
+    world->setTriggerEnabled(trigger_, false);
 }
 
 void PlaneCollider::onEnable() {

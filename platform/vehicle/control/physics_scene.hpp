@@ -20,6 +20,9 @@ class PhysicsScene final : public FrameHook {
   ~PhysicsScene() override;
 
   PhysicsWorld& world();
+  // The world of the running scene without making one: null before the first use and while a
+  // scene load tears the old scene down (its bodies are gone with it).
+  PhysicsWorld* liveWorld() { return stale_ ? nullptr : world_.get(); }
   void beforeUpdate(float dt) override;
   void onSceneUnload() override { stale_ = true; }
 

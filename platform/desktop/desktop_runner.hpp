@@ -9,6 +9,7 @@
 //
 // or in one call: runDesktop(config, options).
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,6 +39,8 @@ struct DesktopOptions {
   // Called before every frame with the game time so far (s): scripted demos and tests press
   // keys or widgets through it.
   std::function<void(Runtime&, double)> beforeFrame;
+  // When the program started, for the "first frame drawn" figure in the log.
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 // True when a window can be opened (a display server is reachable).

@@ -309,6 +309,14 @@ int DesktopWindow::run(GameSession& session) {
       quit = true;
     }
     SDL_GL_SwapWindow(s.window);
+    if (stats.count() == 0) {
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  s.options.started)
+                            .count();
+      char line[80];
+      std::snprintf(line, sizeof line, "desktop: first frame drawn %.0f ms after start", ms);
+      runtime.log().write(line);
+    }
 
     const auto frameEnd = std::chrono::steady_clock::now();
     stats.add(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count());

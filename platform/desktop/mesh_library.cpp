@@ -40,6 +40,9 @@ GpuMesh MeshLibrary::upload(const MeshData& data) {
                         reinterpret_cast<void*>(offsetof(MeshData::Vertex, normal)));
   glBindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(data.indices.size());
+  if (!data.vertices.empty())
+    m.bounds = boundingSphereOf(&data.vertices[0].position, data.vertices.size(),
+                                sizeof(MeshData::Vertex));
   return m;
 }
 
@@ -52,7 +55,12 @@ const GpuMesh& MeshLibrary::get(const std::string& name, const GameObject& asker
                  " cannot be read; drawing a placeholder");
     return it->second;
   }
-  if (auto prim = primitiveMesh(name)) return meshes_[name] = upload(*prim);
+  if (auto prim = primitiveMesh(name)) {
+    GpuMesh& m = meshes_[name] = upload(*prim);
+    if (auto coarse = coarsePrimitiveMesh(name))
+      m.coarse = &(meshes_[name + "#coarse"] = upload(*coarse));
+    return m;
+  }
   std::string error;
   auto data = loadObjFile(assetsDir_ / name, error);
   const std::string objectPath = asker.path();
@@ -63,6 +71,11 @@ const GpuMesh& MeshLibrary::get(const std::string& name, const GameObject& asker
   GpuMesh m = upload(*primitiveMesh("box"));
   m.placeholder = true;
   return meshes_[name] = m;
+}
+
+void MeshLibrary::drawInstanced(const GpuMesh& m, int count) const {
+  glBindVertexArray(m.vao);
+  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
 }
 
 void MeshLibrary::draw(const GpuMesh& m) const {

@@ -85,8 +85,8 @@ MeshData cylinder(int segments) {
   return m;
 }
 
-MeshData wheel() {
-  MeshData m = cylinder(24);
+MeshData wheel(int segments) {
+  MeshData m = cylinder(segments);
   // Turn the y axis onto x: (x, y, z) -> (y, -x, z).
   for (auto& v : m.vertices) {
     v.position = {v.position.y, -v.position.x, v.position.z};
@@ -131,8 +131,15 @@ std::optional<MeshData> primitiveMesh(std::string_view name) {
   if (name == "box" || name == "cube") return box();
   if (name == "sphere") return sphere(16, 24);
   if (name == "cylinder") return cylinder(24);
-  if (name == "wheel") return wheel();
+  if (name == "wheel") return wheel(24);
   if (name == "plane") return plane();
+  return std::nullopt;
+}
+
+std::optional<MeshData> coarsePrimitiveMesh(std::string_view name) {
+  if (name == "sphere") return sphere(8, 12);
+  if (name == "cylinder") return cylinder(10);
+  if (name == "wheel") return wheel(10);
   return std::nullopt;
 }
 

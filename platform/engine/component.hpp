@@ -46,6 +46,8 @@ class Component {
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   bool live() const { return live_; }
+  // Order of attachment to an object: lower is older.
+  std::uint64_t serial() const { return serial_; }
 
   // --- call points ---
   virtual void onCreate() {}
@@ -101,6 +103,8 @@ class Component {
   const ComponentType* type_ = nullptr;
   HandleCell<Component> cell_{this};
   std::uint32_t slot_ = 0;
+  std::uint32_t liveIndex_ = 0;  // place in the runtime's live list of its type, while live
+  std::uint64_t serial_ = 0;     // order of attachment, oldest first
   bool enabled_ = true;
   bool live_ = false;
   bool created_ = false;

@@ -57,8 +57,13 @@ const GpuMesh& MeshLibrary::get(const std::string& name, const GameObject& asker
   }
   if (auto prim = primitiveMesh(name)) {
     GpuMesh& m = meshes_[name] = upload(*prim);
-    if (auto coarse = coarsePrimitiveMesh(name))
-      m.coarse = &(meshes_[name + "#coarse"] = upload(*coarse));
+    // Its coarser forms, each the next one's finer.
+    GpuMesh* finer = &m;
+    for (int level = 1; auto coarse = coarsePrimitiveMesh(name, level); ++level) {
+      GpuMesh& c = meshes_[name + "#coarse" + std::to_string(level)] = upload(*coarse);
+      finer->coarse = &c;
+      finer = &c;
+    }
     return m;
   }
   std::string error;

@@ -136,10 +136,11 @@ std::optional<MeshData> primitiveMesh(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<MeshData> coarsePrimitiveMesh(std::string_view name) {
-  if (name == "sphere") return sphere(8, 12);
-  if (name == "cylinder") return cylinder(10);
-  if (name == "wheel") return wheel(10);
+std::optional<MeshData> coarsePrimitiveMesh(std::string_view name, int level) {
+  if (level < 1 || level > 2) return std::nullopt;
+  if (name == "sphere") return level == 1 ? sphere(8, 12) : sphere(4, 6);
+  if (name == "cylinder") return cylinder(level == 1 ? 10 : 6);
+  if (name == "wheel") return wheel(level == 1 ? 10 : 6);
   return std::nullopt;
 }
 

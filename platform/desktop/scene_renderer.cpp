@@ -1,6 +1,7 @@
 #include "platform/desktop/scene_renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -11,8 +12,9 @@ namespace qb {
 
 namespace {
 constexpr Color kMagenta{1, 0, 1, 1};
-// Below this radius on screen (pixels) a round primitive draws with its coarse facets.
-constexpr float kCoarseBelowPixels = 28;
+// Below these radii on screen (pixels) a round primitive draws with its coarser facets, each
+// level straying under about a pixel from the round (see coarsePrimitiveMesh).
+constexpr float kCoarseBelowPixels[] = {28, 8};
 }  // namespace
 
 SceneRenderer::SceneRenderer(Log& log, std::filesystem::path assetsDir)
@@ -58,13 +60,17 @@ void SceneRenderer::collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre) {
             mesh.placeholder ? kMagenta : mr->color,
             &mesh,
             mr->castShadows,
-            {}};
+            {},
+            0};
     it.bounds = placeSphere(it.model, mesh.bounds);
+    const Vec3 d = it.bounds.centre - eye;
+    it.distance2 = dot(d, d);
     if (mesh.coarse) {
-      const Vec3 d = it.bounds.centre - eye;
-      const float dist = d.length();
-      if (dist > it.bounds.radius && it.bounds.radius * pixelsPerMetre < kCoarseBelowPixels * dist)
-        it.mesh = mesh.coarse;
+      const float dist = std::sqrt(it.distance2);
+      const float pixels =
+          dist > it.bounds.radius ? it.bounds.radius * pixelsPerMetre / dist : 1e9f;
+      for (float below : kCoarseBelowPixels)
+        if (pixels < below && it.mesh->coarse) it.mesh = it.mesh->coarse;
     }
     items_.push_back(it);
   }
@@ -207,15 +213,15 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
     if (!frustum.touches(it.bounds)) continue;
     (it.color.a < 0.999f ? translucent : batch_).push_back(&it);
   }
+  // Near to far within each mesh, so what hides behind nearer walls fails the depth test
+  // before it is shaded.
+  std::sort(batch_.begin(), batch_.end(), [](const Item* a, const Item* b) {
+    return a->mesh != b->mesh ? a->mesh < b->mesh : a->distance2 < b->distance2;
+  });
   drawBatches(batch_, true);
   if (!translucent.empty()) {
-    const Vec3 eye = dv.view.eye;
-    const auto far2 = [&](const Item* it) {
-      const Vec3 d = it->bounds.centre - eye;
-      return dot(d, d);
-    };
     std::stable_sort(translucent.begin(), translucent.end(),
-                     [&](const Item* a, const Item* b) { return far2(a) > far2(b); });
+                     [](const Item* a, const Item* b) { return a->distance2 > b->distance2; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawBatches(translucent, true);

@@ -50,6 +50,7 @@ class SceneRenderer {
     const GpuMesh* mesh;
     bool castShadows;
     BoundingSphere bounds;  // world
+    float distance2;        // m² from the eye to the bounds' centre
   };
   // Per instance, as the shaders read it: model matrix, normal matrix (3x3), colour.
   struct Instance {

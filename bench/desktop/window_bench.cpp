@@ -1,7 +1,7 @@
 // The window's figures, measured by running the game: frame times (median and 99th percentile)
 // in a city-sized scene seen from street level, and the time from start to the first drawn
-// frame. A plain program that prints its figures (not a Google Benchmark: each sample is a whole
-// run of the game in its own process). Needs a display, e.g.
+// frame, each the median of several runs. A plain program that prints its figures (not a Google
+// Benchmark: each sample is a whole run of the game in its own process). Needs a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/desktop/window_bench [--runs 3]
 // Options: --game PATH (the quellborne program), --runs N, --seconds S (game time per city
 // run), --keep DIR (write the city scenes there and keep them, to look at them).
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,21 +85,25 @@ int main(int argc, char** argv) {
   const CityLayout layout;
   const fs::path cityScenes = qb::bench::writeCityScenes(dir, QB_SOURCE_SCENES_DIR, layout);
   const fs::path data = dir / "data";
-  const fs::path shot = dir / "shot.png";
+  // Each run plays in real time (frames paced at the display's rate, their cost measured without
+  // the wait) and quits from a script after its game time.
+  const auto script = [&](const std::string& name, double s) {
+    const fs::path file = dir / (name + ".script");
+    std::ofstream(file) << "wait " << s << "\nquit\n";
+    return " --script '" + file.string() + "'";
+  };
 
   struct Case {
     std::string label, args;
     bool frames;
   };
-  char after[32];
-  std::snprintf(after, sizeof after, "%g", seconds);
   const std::vector<Case> cases = {
       {"city, " + std::to_string(qb::bench::staticObjectCount(layout)) + " static objects and " +
            std::to_string(layout.cars) + " cars",
-       "--scenes '" + cityScenes.string() + "' --scene CityBench --after-seconds " + after, true},
-      {"DriftArena, drift autopilot", "--scene DriftArena --autopilot drift --after-seconds 4",
-       true},
-      {"game start (first scene)", "--after-seconds 1", false},
+       "--scenes '" + cityScenes.string() + "' --scene CityBench" + script("city", seconds), true},
+      {"DriftArena, drift autopilot",
+       "--scene DriftArena --autopilot drift" + script("drift", seconds), true},
+      {"game start (first scene)", script("start", 1), false},
   };
   std::printf("window figures, 1280x720, %d runs each (medians of the runs)\n", runs);
   int failures = 0;
@@ -107,8 +112,7 @@ int main(int argc, char** argv) {
     int frames = 0;
     for (int r = 0; r < runs; ++r) {
       fs::remove_all(data);
-      auto f = runGame(game, c.args + " --data-dir '" + data.string() + "' --screenshot '" +
-                                 shot.string() + "'");
+      auto f = runGame(game, c.args + " --data-dir '" + data.string() + "'");
       if (!f) {
         ++failures;
         continue;

@@ -57,10 +57,12 @@ const GpuMesh& MeshLibrary::get(const std::string& name, const GameObject& asker
   }
   if (auto prim = primitiveMesh(name)) {
     GpuMesh& m = meshes_[name] = upload(*prim);
+    m.closed = name != "plane";
     // Its coarser forms, each the next one's finer.
     GpuMesh* finer = &m;
     for (int level = 1; auto coarse = coarsePrimitiveMesh(name, level); ++level) {
       GpuMesh& c = meshes_[name + "#coarse" + std::to_string(level)] = upload(*coarse);
+      c.closed = m.closed;
       finer->coarse = &c;
       finer = &c;
     }

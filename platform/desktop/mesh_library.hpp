@@ -24,6 +24,8 @@ struct GpuMesh {
   bool placeholder = false;         // stands in for a file that could not be read
   BoundingSphere bounds;            // in the mesh's own units
   const GpuMesh* coarse = nullptr;  // fewer faces, for when it covers few pixels
+  bool closed =
+      false;  // a closed primitive wound counter-clockwise from outside: no back face shows
 };
 
 class MeshLibrary {

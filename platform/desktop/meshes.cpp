@@ -71,7 +71,8 @@ MeshData cylinder(int segments) {
     m.vertices.push_back({p0 + Vec3{0, h, 0}, n0});
     m.vertices.push_back({p1 + Vec3{0, h, 0}, n1});
     m.vertices.push_back({p1 + Vec3{0, -h, 0}, n1});
-    for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) m.indices.push_back(base + i);
+    // Counter-clockwise seen from outside, as every face.
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
     // Caps as fans around the centre.
     const auto c = static_cast<std::uint32_t>(m.vertices.size());
     m.vertices.push_back({{0, h, 0}, {0, 1, 0}});

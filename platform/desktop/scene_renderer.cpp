@@ -30,6 +30,12 @@ SceneRenderer::~SceneRenderer() { glDeleteBuffers(1, &instanceBuffer_); }
 
 namespace {
 
+float determinant3(const Mat4& m) {
+  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
 Mat4 worldMatrix(const GameObject& obj) {
   const Transform& t = obj.local();
   const Mat4 local = Mat4::trs(t.position, t.rotation, t.scale);
@@ -61,7 +67,9 @@ void SceneRenderer::collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre) {
             &mesh,
             mr->castShadows,
             {},
-            0};
+            0,
+            false};
+    it.cullBackFaces = mesh.closed && determinant3(it.model) > 0;
     it.bounds = placeSphere(it.model, mesh.bounds);
     const Vec3 d = it.bounds.centre - eye;
     it.distance2 = dot(d, d);
@@ -80,14 +88,17 @@ void SceneRenderer::collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre) {
                    [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
 }
 
-void SceneRenderer::drawBatches(const std::vector<const Item*>& batch, bool normals) {
+void SceneRenderer::drawBatches(const std::vector<const Item*>& batch, Pass pass) {
+  const bool main = pass != Pass::Shadow;
+  // Translucent back faces show through their front ones.
+  const bool mayCull = pass == Pass::Opaque;
   if (batch.empty()) return;
   instances_.resize(batch.size());
   for (std::size_t i = 0; i < batch.size(); ++i) {
     const Item& it = *batch[i];
     Instance& in = instances_[i];
     std::copy(it.model.m.begin(), it.model.m.end(), in.model);
-    if (normals) {
+    if (main) {
       // Normals go through the inverse transpose so scaled boxes keep square-on normals.
       const Mat4 inv = it.model.inverseAffine();
       for (int c = 0; c < 3; ++c)
@@ -103,8 +114,15 @@ void SceneRenderer::drawBatches(const std::vector<const Item*>& batch, bool norm
                instances_.data(), GL_STREAM_DRAW);
   for (std::size_t first = 0; first < batch.size();) {
     const GpuMesh* mesh = batch[first]->mesh;
+    const bool cull = mayCull && batch[first]->cullBackFaces;
     std::size_t last = first + 1;
-    while (last < batch.size() && batch[last]->mesh == mesh) ++last;
+    while (last < batch.size() && batch[last]->mesh == mesh &&
+           (mayCull && batch[last]->cullBackFaces) == cull)
+      ++last;
+    if (cull)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
     glBindVertexArray(mesh->vao);
     const std::size_t base = first * sizeof(Instance);
     const auto attrib = [&](GLuint loc, GLint size, std::size_t offset) {
@@ -121,6 +139,7 @@ void SceneRenderer::drawBatches(const std::vector<const Item*>& batch, bool norm
     meshes_.drawInstanced(*mesh, static_cast<int>(last - first));
     first = last;
   }
+  glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, int height,
@@ -176,7 +195,7 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
       batch_.clear();
       for (const Item& it : items_)
         if (it.castShadows && box.touches(it.bounds)) batch_.push_back(&it);
-      drawBatches(batch_, false);
+      drawBatches(batch_, Pass::Shadow);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
@@ -216,15 +235,17 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   // Near to far within each mesh, so what hides behind nearer walls fails the depth test
   // before it is shaded.
   std::sort(batch_.begin(), batch_.end(), [](const Item* a, const Item* b) {
-    return a->mesh != b->mesh ? a->mesh < b->mesh : a->distance2 < b->distance2;
+    if (a->mesh != b->mesh) return a->mesh < b->mesh;
+    if (a->cullBackFaces != b->cullBackFaces) return a->cullBackFaces;
+    return a->distance2 < b->distance2;
   });
-  drawBatches(batch_, true);
+  drawBatches(batch_, Pass::Opaque);
   if (!translucent.empty()) {
     std::stable_sort(translucent.begin(), translucent.end(),
                      [](const Item* a, const Item* b) { return a->distance2 > b->distance2; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    drawBatches(translucent, true);
+    drawBatches(translucent, Pass::Translucent);
     glDisable(GL_BLEND);
   }
   glBindVertexArray(0);

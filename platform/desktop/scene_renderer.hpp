@@ -51,6 +51,7 @@ class SceneRenderer {
     bool castShadows;
     BoundingSphere bounds;  // world
     float distance2;        // m² from the eye to the bounds' centre
+    bool cullBackFaces;     // a closed mesh not turned inside out by a mirroring scale
   };
   // Per instance, as the shaders read it: model matrix, normal matrix (3x3), colour.
   struct Instance {
@@ -65,8 +66,10 @@ class SceneRenderer {
   // `pixelsPerMetre`: how many pixels tall one metre looks one metre in front of `eye`.
   void collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre);
   const GpuMesh& meshFor(const MeshRenderer& renderer);
-  // Uploads `batch` (sorted by mesh) and draws it with one instanced call per mesh.
-  void drawBatches(const std::vector<const Item*>& batch, bool normals);
+  // Uploads `batch` (sorted by mesh) and draws it with one instanced call per run of one mesh.
+  // The shadow pass needs placements only; the opaque pass skips back faces of closed meshes.
+  enum class Pass { Shadow, Opaque, Translucent };
+  void drawBatches(const std::vector<const Item*>& batch, Pass pass);
 
   Log& log_;
   MeshLibrary meshes_;

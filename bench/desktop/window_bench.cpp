@@ -3,8 +3,9 @@
 // frame, each the median of several runs. A plain program that prints its figures (not a Google
 // Benchmark: each sample is a whole run of the game in its own process). Needs a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/desktop/window_bench [--runs 3]
-// Options: --game PATH (the quellborne program), --runs N, --seconds S (game time per city
-// run), --keep DIR (write the city scenes there and keep them, to look at them).
+// Options: --game PATH (the quellborne program), --compare PATH (a second one, e.g. an older
+// build: runs alternate between the two), --runs N, --seconds S (game time per run), --keep DIR
+// (write the city scenes there and keep them, to look at them).
 
 #include <unistd.h>
 
@@ -62,14 +63,16 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  fs::path game = fs::path(QB_BINARY_DIR) / "app" / "quellborne";
+  std::vector<fs::path> games{fs::path(QB_BINARY_DIR) / "app" / "quellborne"};
   int runs = 3;
   double seconds = 10;
   std::optional<fs::path> keep;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i];
     if (a == "--game")
-      game = argv[i + 1];
+      games[0] = argv[i + 1];
+    else if (a == "--compare")
+      games.push_back(argv[i + 1]);
     else if (a == "--runs")
       runs = std::max(1, std::atoi(argv[i + 1]));
     else if (a == "--seconds")
@@ -108,30 +111,37 @@ int main(int argc, char** argv) {
   std::printf("window figures, 1280x720, %d runs each (medians of the runs)\n", runs);
   int failures = 0;
   for (const Case& c : cases) {
-    std::vector<double> first, med, p99;
-    int frames = 0;
-    for (int r = 0; r < runs; ++r) {
-      fs::remove_all(data);
-      auto f = runGame(game, c.args + " --data-dir '" + data.string() + "'");
-      if (!f) {
-        ++failures;
+    // With several programs the runs alternate, so a change in the machine's load hits each alike.
+    std::vector<std::vector<RunFigures>> got(games.size());
+    for (int r = 0; r < runs; ++r)
+      for (std::size_t g = 0; g < games.size(); ++g) {
+        fs::remove_all(data);
+        if (auto f = runGame(games[g], c.args + " --data-dir '" + data.string() + "'"))
+          got[g].push_back(*f);
+        else
+          ++failures;
+      }
+    for (std::size_t g = 0; g < games.size(); ++g) {
+      const std::string label =
+          games.size() > 1 ? c.label + " [" + std::to_string(g) + "]" : c.label;
+      if (got[g].empty()) {
+        std::printf("%-48s failed\n", label.c_str());
         continue;
       }
-      first.push_back(f->firstFrameMs);
-      med.push_back(f->medianMs);
-      p99.push_back(f->p99Ms);
-      frames = f->frames;
+      const auto pick = [&](double RunFigures::*field) {
+        std::vector<double> v;
+        for (const RunFigures& f : got[g]) v.push_back(f.*field);
+        return median(v);
+      };
+      std::printf("%-48s first frame %6.1f ms", label.c_str(), pick(&RunFigures::firstFrameMs));
+      if (c.frames)
+        std::printf("  frame median %5.1f ms  99th percentile %5.1f ms  (%d frames)",
+                    pick(&RunFigures::medianMs), pick(&RunFigures::p99Ms), got[g].back().frames);
+      std::printf("\n");
     }
-    if (first.empty()) {
-      std::printf("%-44s failed\n", c.label.c_str());
-      continue;
-    }
-    std::printf("%-44s first frame %6.1f ms", c.label.c_str(), median(first));
-    if (c.frames)
-      std::printf("  frame median %5.1f ms  99th percentile %5.1f ms  (%d frames)", median(med),
-                  median(p99), frames);
-    std::printf("\n");
   }
+  for (std::size_t g = 0; games.size() > 1 && g < games.size(); ++g)
+    std::printf("[%zu] %s\n", g, games[g].c_str());
   if (!keep) fs::remove_all(dir);
   return failures == 0 ? 0 : 1;
 }

@@ -82,8 +82,7 @@ void SceneRenderer::collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre) {
     }
     items_.push_back(it);
   }
-  // One order for every pass: by mesh, and within a mesh as listed, so that coplanar faces
-  // keep the same winner from frame to frame.
+  // By mesh, and within a mesh as listed, so the shadow passes draw in a steady order.
   std::stable_sort(items_.begin(), items_.end(),
                    [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
 }
@@ -166,8 +165,12 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   const float pixelsPerMetre = 0.5f * static_cast<float>(height) * proj.at(1, 1);
   collect(runtime, dv.view.eye, pixelsPerMetre);
 
-  // Shadows only matter where the sun is above the horizon.
-  const int cascadeCount = towardsSun.y > 0.05f ? std::clamp(shadowSettings.cascades, 1, 4) : 0;
+  // Shadows only matter where the sun is above the horizon and something casts them (a view of
+  // widgets alone then skips clearing the shadow atlas).
+  const bool anyCaster =
+      std::any_of(items_.begin(), items_.end(), [](const Item& it) { return it.castShadows; });
+  const int cascadeCount =
+      towardsSun.y > 0.05f && anyCaster ? std::clamp(shadowSettings.cascades, 1, 4) : 0;
   const Cascades cascades =
       fitCascades(dv.view, aspect, towardsSun, shadowSettings.distance > 0 ? cascadeCount : 0,
                   shadowSettings.distance, shadowMap_.tileSize(cascadeCount));

@@ -21,6 +21,8 @@ namespace qb {
 
 class Store;
 class SceneLibrary;
+struct ObjectDesc;
+struct PrefabDesc;
 
 // A typed view of a live list: iterates the components as T*.
 template <class T>
@@ -44,8 +46,6 @@ class LiveList {
  private:
   const std::vector<Component*>* list_;
 };
-struct ObjectDesc;
-struct PrefabDesc;
 
 // A part of the platform that takes its turn in every frame (physics, audio, rendering hooks).
 class FrameHook {
@@ -143,7 +143,8 @@ class Runtime {
   std::size_t objectCount() const { return objects_.size(); }
   // The live components of one registered type (exactly that type, not subclasses), in no
   // particular order; kept as components go live and stop, so walking them costs only them.
-  // Compare serial() for the order of attachment.
+  // Compare serial() for the order of attachment. Switching components of the type on or off
+  // while walking its list moves entries: collect first, then act.
   const std::vector<Component*>& liveOfType(const ComponentType& type) const;
   template <class T>
   LiveList<T> live() const {

@@ -289,7 +289,7 @@ int DesktopWindow::run(GameSession& session) {
       size.width = std::min(size.width, s.display.requestedWidth());
       size.height = std::min(size.height, s.display.requestedHeight());
     }
-    view.bind(size, s.display.antiAliasing());
+    view.bind(size, s.display.antiAliasing(), {winW, winH});
     renderer.render(runtime, directed, size.width, size.height,
                     {s.display.shadowCascades(), s.display.shadowDistance()}, skids, smoke,
                     &flames);

@@ -1,5 +1,6 @@
 // quellborne: the game in a window, headless for tests and demos, and the saved-state tools.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +74,7 @@ ScriptVerbs allVerbs() {
 
 int runWindow(const CliOptions& o, const char* argv0) {
 #ifdef QB_HAS_WINDOW
+  const auto started = std::chrono::steady_clock::now();
   if (desktopDisplayAvailable()) {
     const SessionConfig config = sessionConfig(o, argv0);
     const ScriptVerbs verbs = allVerbs();
@@ -83,6 +85,7 @@ int runWindow(const CliOptions& o, const char* argv0) {
       player = std::make_shared<ScriptPlayer>(std::move(*script), verbs);
     }
     DesktopOptions d;
+    d.started = started;
     d.fps = o.fps;
     d.fullScreen = o.fullScreen;
     if (o.screenshot) d.screenshot = *o.screenshot;

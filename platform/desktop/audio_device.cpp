@@ -1,6 +1,7 @@
 #include "platform/desktop/audio_device.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/audio/audio.hpp"
@@ -40,6 +41,7 @@ AudioDevice::AudioDevice(Log& log, std::filesystem::path assetsDir)
   rate_ = have.freq;
   engine_ = EngineVoice(rate_);
   squeal_ = SquealVoice(rate_);
+  music_ = std::async(std::launch::async, synthMusicLoop, rate_);
   SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -57,8 +59,11 @@ std::shared_ptr<const AudioClip> AudioDevice::clip(const std::string& name,
   }
   std::shared_ptr<const AudioClip> c;
   if (name == kMusicClip) {
+    // Silent until made; asked again next frame.
+    if (!music_.valid() || music_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return nullptr;
     auto music = std::make_shared<AudioClip>();
-    music->samples = synthMusicLoop(rate_);
+    music->samples = music_.get();
     c = music;
   } else {
     std::string error;
@@ -79,9 +84,8 @@ void AudioDevice::update(Runtime& runtime) {
   const AudioMixer& mixer = audioMixer(runtime);
   f.paused = mixer.paused;
   f.masterVolume = mixer.masterVolume;
-  runtime.forEachComponent([&](Component& c) {
-    auto* src = dynamic_cast<AudioSource*>(&c);
-    if (!src || !src->live() || src->clip.empty()) return;
+  for (AudioSource* src : runtime.live<AudioSource>()) {
+    if (src->clip.empty()) continue;
     AudioFrame::Voice v;
     v.key = src;
     v.playing = src->isPlaying();
@@ -91,7 +95,7 @@ void AudioDevice::update(Runtime& runtime) {
     v.volume = src->volume;
     v.pitch = src->pitch;
     f.voices.push_back(std::move(v));
-  });
+  }
   // The player car's engine and tyres, while the game runs.
   if (auto* car = playerCarController(runtime); car && car->live() && car->physics()) {
     const CarPhysics& p = *car->physics();

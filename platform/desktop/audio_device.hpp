@@ -2,12 +2,14 @@
 
 // The sound card through SDL2: plays every live AudioSource that is playing (clip files or the
 // built-in "music"), the engine note of the player car following its revolutions, and tyre
-// squeal while it slides; the runtime's mixer pause silences everything. No audio device is not
+// squeal while it slides; the runtime's mixer pause silences everything. The built-in music is
+// made in the background and joins in when it is ready. No audio device is not
 // an error: the game runs silent and says so once.
 
 #include <SDL.h>
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -60,6 +62,9 @@ class AudioDevice {
   SDL_AudioDeviceID device_ = 0;
   int rate_ = 44100;
   std::map<std::string, std::shared_ptr<const AudioClip>> clips_;
+  // The built-in music, made on its own thread from the moment the device opens; it plays from
+  // its start once made (the audio thread never waits for it).
+  std::future<std::vector<float>> music_;
   std::set<std::string> reported_;
 
   // Owned by the audio thread (under the device lock when touched from the game).

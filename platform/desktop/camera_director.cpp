@@ -10,10 +10,9 @@ namespace qb {
 DirectedView CameraDirector::update(Runtime& runtime, float dt, float dragDegrees) {
   DirectedView out;
   Camera* sceneCamera = nullptr;
-  runtime.forEachComponent([&](Component& c) {
-    if (!sceneCamera && c.live())
-      if (auto* cam = dynamic_cast<Camera*>(&c)) sceneCamera = cam;
-  });
+  // The oldest live camera.
+  for (Camera* cam : runtime.live<Camera>())
+    if (!sceneCamera || cam->serial() < sceneCamera->serial()) sceneCamera = cam;
   if (sceneCamera) {
     out.clearColor = sceneCamera->clearColor;
     out.view =

@@ -10,6 +10,7 @@
 // The game logic steps at the Display's target frame rate (FrameClock); the window draws at
 // that rate too, catching up after a slow frame and drawing the cars between logic steps.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -42,6 +43,8 @@ struct DesktopOptions {
   // Called before every logic step with the logic time so far (s, pauses included): scripted
   // demos and tests press keys or widgets through it.
   std::function<void(Runtime&, double)> beforeFrame;
+  // When the program started, for the "first frame drawn" figure in the log.
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 // True when a window can be opened (a display server is reachable).

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -70,7 +71,9 @@ bool desktopDisplayAvailable() {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const bool ok = SDL_GetNumVideoDisplays() > 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // Connecting to the display costs tens of milliseconds: on success the connection stays for
+  // the window that follows, which lets it go when it closes.
+  if (!ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return ok;
 }
 
@@ -83,17 +86,20 @@ struct DesktopWindow::Impl {
   std::vector<std::string> startupLog;  // lines written before the runtime's log exists
   int appliedVSync = -1;
   bool appliedNeverSleep = false;
+  bool backendsReady = false;  // ImGui's SDL and OpenGL backends are set up
 
   explicit Impl(const DesktopOptions& o) : options(o), display(o.width, o.height, o.fps) {}
   ~Impl() {
-    if (ImGui::GetCurrentContext()) {
+    if (backendsReady) {
       ImGui_ImplOpenGL3_Shutdown();
       ImGui_ImplSDL2_Shutdown();
-      ImGui::DestroyContext();
     }
+    if (ImGui::GetCurrentContext()) ImGui::DestroyContext();
     if (gl) SDL_GL_DeleteContext(gl);
     if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    // Its own hold on the video subsystem and the one desktopDisplayAvailable() kept.
+    while (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   void open();
@@ -103,6 +109,18 @@ struct DesktopWindow::Impl {
 };
 
 void DesktopWindow::Impl::open() {
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of the widget layer is saved between runs
+  io.LogFilename = nullptr;
+  loadFonts();
+  // The font atlas is rasterised while SDL opens the window (nothing else touches ImGui then).
+  std::jthread atlas([&io] {
+    unsigned char* pixels = nullptr;
+    int aw = 0, ah = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &aw, &ah);
+  });
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -121,14 +139,10 @@ void DesktopWindow::Impl::open() {
   SDL_GL_SetSwapInterval(0);
   appliedVSync = 0;
 
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // nothing of the widget layer is saved between runs
-  io.LogFilename = nullptr;
+  atlas.join();
   ImGui_ImplSDL2_InitForOpenGL(window, gl);
   ImGui_ImplOpenGL3_Init("#version 330 core");
-  loadFonts();
+  backendsReady = true;
   int w = 0, h = 0;
   drawableSize(w, h);
   display.setWindowSize(w, h);
@@ -198,7 +212,8 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
   SceneRenderer renderer(runtime.log(), s.options.assetsDir);
   TextureCache textures(runtime.log(), s.options.assetsDir);
   WidgetDrawer widgets(textures, s.fonts);
-  AudioDevice audio(runtime.log(), s.options.assetsDir);
+  // The sound card opens after the first frame is on screen (opening it can take a while).
+  std::optional<AudioDevice> audio;
   InputMapper input(runtime.log());
   SmokeParticles smoke;
   SmokeParticles flames(exhaustFlameParams());
@@ -276,7 +291,7 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
     feedWheelEffects(runtime, smoke, skids, drawnSeconds * runtime.timeScale());
     feedExhaustFlames(runtime, flames, drawnSeconds);
     const DirectedView directed = cameras.update(runtime, drawnSeconds, dragDegrees);
-    audio.update(runtime);
+    if (audio) audio->update(runtime);
 
     // The 3D view, at half resolution on quality level 0 and never above a requested size.
     ViewSize size = viewSizeFor(winW, winH, s.display.qualityLevel());
@@ -284,7 +299,7 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
       size.width = std::min(size.width, s.display.requestedWidth());
       size.height = std::min(size.height, s.display.requestedHeight());
     }
-    view.bind(size, s.display.antiAliasing());
+    view.bind(size, s.display.antiAliasing(), {winW, winH});
     renderer.render(runtime, directed, size.width, size.height,
                     {s.display.shadowCascades(), s.display.shadowDistance()}, skids, smoke,
                     &flames);
@@ -321,9 +336,18 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
       quit = true;
     }
     SDL_GL_SwapWindow(s.window);
+    if (stats.count() == 0) {
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  s.options.started)
+                            .count();
+      char line[80];
+      std::snprintf(line, sizeof line, "desktop: first frame drawn %.0f ms after start", ms);
+      runtime.log().write(line);
+    }
 
     const auto frameEnd = std::chrono::steady_clock::now();
     stats.add(std::chrono::duration<double, std::milli>(frameEnd - frameStart).count());
+    if (!audio) audio.emplace(runtime.log(), s.options.assetsDir);
     // The frame-rate cap, when vertical sync does not pace the frames.
     const int fps = s.display.drawnFrameRate();
     if (!fixedStep && s.appliedVSync == 0 && fps > 0) {

@@ -40,6 +40,9 @@ GpuMesh MeshLibrary::upload(const MeshData& data) {
                         reinterpret_cast<void*>(offsetof(MeshData::Vertex, normal)));
   glBindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(data.indices.size());
+  if (!data.vertices.empty())
+    m.bounds = boundingSphereOf(&data.vertices[0].position, data.vertices.size(),
+                                sizeof(MeshData::Vertex));
   return m;
 }
 
@@ -52,7 +55,19 @@ const GpuMesh& MeshLibrary::get(const std::string& name, const GameObject& asker
                  " cannot be read; drawing a placeholder");
     return it->second;
   }
-  if (auto prim = primitiveMesh(name)) return meshes_[name] = upload(*prim);
+  if (auto prim = primitiveMesh(name)) {
+    GpuMesh& m = meshes_[name] = upload(*prim);
+    m.closed = name != "plane";
+    // Its coarser forms, each the next one's finer.
+    GpuMesh* finer = &m;
+    for (int level = 1; auto coarse = coarsePrimitiveMesh(name, level); ++level) {
+      GpuMesh& c = meshes_[name + "#coarse" + std::to_string(level)] = upload(*coarse);
+      c.closed = m.closed;
+      finer->coarse = &c;
+      finer = &c;
+    }
+    return m;
+  }
   std::string error;
   auto data = loadObjFile(assetsDir_ / name, error);
   const std::string objectPath = asker.path();
@@ -63,6 +78,11 @@ const GpuMesh& MeshLibrary::get(const std::string& name, const GameObject& asker
   GpuMesh m = upload(*primitiveMesh("box"));
   m.placeholder = true;
   return meshes_[name] = m;
+}
+
+void MeshLibrary::drawInstanced(const GpuMesh& m, int count) const {
+  glBindVertexArray(m.vao);
+  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
 }
 
 void MeshLibrary::draw(const GpuMesh& m) const {

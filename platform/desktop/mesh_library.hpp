@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "platform/desktop/frustum.hpp"
 #include "platform/desktop/gl.hpp"
 #include "platform/desktop/meshes.hpp"
 
@@ -20,7 +21,11 @@ class Log;
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
-  bool placeholder = false;  // stands in for a file that could not be read
+  bool placeholder = false;         // stands in for a file that could not be read
+  BoundingSphere bounds;            // in the mesh's own units
+  const GpuMesh* coarse = nullptr;  // fewer faces, for when it covers few pixels
+  bool closed =
+      false;  // a closed primitive wound counter-clockwise from outside: no back face shows
 };
 
 class MeshLibrary {
@@ -33,6 +38,8 @@ class MeshLibrary {
   // `asker` is named in the log line when the file cannot be read.
   const GpuMesh& get(const std::string& name, const GameObject& asker);
   void draw(const GpuMesh& mesh) const;
+  // Draws `count` copies, each placed by its own entry of the bound instance buffer.
+  void drawInstanced(const GpuMesh& mesh, int count) const;
 
  private:
   GpuMesh upload(const MeshData& data);

@@ -71,7 +71,8 @@ MeshData cylinder(int segments) {
     m.vertices.push_back({p0 + Vec3{0, h, 0}, n0});
     m.vertices.push_back({p1 + Vec3{0, h, 0}, n1});
     m.vertices.push_back({p1 + Vec3{0, -h, 0}, n1});
-    for (std::uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) m.indices.push_back(base + i);
+    // Counter-clockwise seen from outside, as every face.
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
     // Caps as fans around the centre.
     const auto c = static_cast<std::uint32_t>(m.vertices.size());
     m.vertices.push_back({{0, h, 0}, {0, 1, 0}});
@@ -85,8 +86,8 @@ MeshData cylinder(int segments) {
   return m;
 }
 
-MeshData wheel() {
-  MeshData m = cylinder(24);
+MeshData wheel(int segments) {
+  MeshData m = cylinder(segments);
   // Turn the y axis onto x: (x, y, z) -> (y, -x, z).
   for (auto& v : m.vertices) {
     v.position = {v.position.y, -v.position.x, v.position.z};
@@ -131,8 +132,16 @@ std::optional<MeshData> primitiveMesh(std::string_view name) {
   if (name == "box" || name == "cube") return box();
   if (name == "sphere") return sphere(16, 24);
   if (name == "cylinder") return cylinder(24);
-  if (name == "wheel") return wheel();
+  if (name == "wheel") return wheel(24);
   if (name == "plane") return plane();
+  return std::nullopt;
+}
+
+std::optional<MeshData> coarsePrimitiveMesh(std::string_view name, int level) {
+  if (level < 1 || level > 2) return std::nullopt;
+  if (name == "sphere") return level == 1 ? sphere(8, 12) : sphere(4, 6);
+  if (name == "cylinder") return cylinder(level == 1 ? 10 : 6);
+  if (name == "wheel") return wheel(level == 1 ? 10 : 6);
   return std::nullopt;
 }
 

@@ -28,6 +28,12 @@ struct MeshData {
 // x-z, facing up); nothing for other names (mesh files).
 std::optional<MeshData> primitiveMesh(std::string_view name);
 
+// The same primitive with fewer faces, for when it covers few pixels. Level 1: a sphere of 8 x 12
+// facets strays at most 3.5 % of its radius from the round (under a pixel below 28 pixels of
+// radius); level 2: 4 x 6 facets, 13 % (a pixel at 8 pixels of radius). Nothing for primitives
+// that have no coarser form (box, plane), for other levels and for mesh files.
+std::optional<MeshData> coarsePrimitiveMesh(std::string_view name, int level);
+
 // Parses OBJ text (v, vn, f with any of the v/vt/vn forms; polygons become fans). Faces without
 // normals get flat ones. Returns an error text in `error` on malformed input.
 std::optional<MeshData> parseObj(std::string_view text, std::string& error);

@@ -1,6 +1,8 @@
 #include "platform/desktop/scene_renderer.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "platform/engine/render_components.hpp"
@@ -10,57 +12,165 @@ namespace qb {
 
 namespace {
 constexpr Color kMagenta{1, 0, 1, 1};
-}
+// Below these radii on screen (pixels) a round primitive draws with its coarser facets, each
+// level straying under about a pixel from the round (see coarsePrimitiveMesh).
+constexpr float kCoarseBelowPixels[] = {28, 8};
+}  // namespace
 
 SceneRenderer::SceneRenderer(Log& log, std::filesystem::path assetsDir)
     : log_(log),
       meshes_(log, std::move(assetsDir)),
       lit_(log, "lit", shaders::kLitVertex, shaders::kLitFragment),
       depth_(log, "shadow", shaders::kDepthVertex, shaders::kDepthFragment),
-      effects_(log) {}
+      effects_(log) {
+  glGenBuffers(1, &instanceBuffer_);
+}
 
-void SceneRenderer::collect(GameObject& obj, const Mat4& parent) {
-  if (!obj.activeSelf() || obj.destroyed()) return;
+SceneRenderer::~SceneRenderer() { glDeleteBuffers(1, &instanceBuffer_); }
+
+namespace {
+
+float determinant3(const Mat4& m) {
+  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+Mat4 worldMatrix(const GameObject& obj) {
   const Transform& t = obj.local();
-  const Mat4 world = parent * Mat4::trs(t.position, t.rotation, t.scale);
-  for (const auto& c : obj.components()) {
-    auto* mr = dynamic_cast<MeshRenderer*>(c.get());
-    if (!mr || !mr->live() || !mr->visible) continue;
-    const GpuMesh& mesh = meshes_.get(mr->mesh, obj);
-    items_.push_back({world, mesh.placeholder ? kMagenta : mr->color, &mesh, mr->castShadows});
+  const Mat4 local = Mat4::trs(t.position, t.rotation, t.scale);
+  return obj.parent() ? worldMatrix(*obj.parent()) * local : local;
+}
+
+}  // namespace
+
+const GpuMesh& SceneRenderer::meshFor(const MeshRenderer& mr) {
+  // A renderer keeps its mesh while its name stays; a new renderer at a freed address with the
+  // same name wants the same mesh, so a stale entry is never wrong.
+  auto& cached = meshCache_[&mr];
+  if (!cached.mesh || cached.name != mr.mesh) {
+    cached.name = mr.mesh;
+    cached.mesh = &meshes_.get(mr.mesh, mr.object());
   }
-  for (GameObject* child : obj.children()) collect(*child, world);
+  return *cached.mesh;
+}
+
+void SceneRenderer::collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre) {
+  items_.clear();
+  const auto renderers = runtime.live<MeshRenderer>();
+  if (meshCache_.size() > 2 * renderers.size() + 64) meshCache_.clear();
+  for (MeshRenderer* mr : renderers) {
+    if (!mr->visible) continue;
+    const GpuMesh& mesh = meshFor(*mr);
+    Item it{worldMatrix(mr->object()),
+            mesh.placeholder ? kMagenta : mr->color,
+            &mesh,
+            mr->castShadows,
+            {},
+            0,
+            false};
+    it.cullBackFaces = mesh.closed && determinant3(it.model) > 0;
+    it.bounds = placeSphere(it.model, mesh.bounds);
+    const Vec3 d = it.bounds.centre - eye;
+    it.distance2 = dot(d, d);
+    if (mesh.coarse) {
+      const float dist = std::sqrt(it.distance2);
+      const float pixels =
+          dist > it.bounds.radius ? it.bounds.radius * pixelsPerMetre / dist : 1e9f;
+      for (float below : kCoarseBelowPixels)
+        if (pixels < below && it.mesh->coarse) it.mesh = it.mesh->coarse;
+    }
+    items_.push_back(it);
+  }
+  // By mesh, and within a mesh as listed, so the shadow passes draw in a steady order.
+  std::stable_sort(items_.begin(), items_.end(),
+                   [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+}
+
+void SceneRenderer::drawBatches(const std::vector<const Item*>& batch, Pass pass) {
+  const bool main = pass != Pass::Shadow;
+  // Translucent back faces show through their front ones.
+  const bool mayCull = pass == Pass::Opaque;
+  if (batch.empty()) return;
+  instances_.resize(batch.size());
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const Item& it = *batch[i];
+    Instance& in = instances_[i];
+    std::copy(it.model.m.begin(), it.model.m.end(), in.model);
+    if (main) {
+      // Normals go through the inverse transpose so scaled boxes keep square-on normals.
+      const Mat4 inv = it.model.inverseAffine();
+      for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) in.normal[c * 3 + r] = inv.at(c, r);
+    }
+    in.color[0] = it.color.r;
+    in.color[1] = it.color.g;
+    in.color[2] = it.color.b;
+    in.color[3] = it.color.a;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+  for (std::size_t first = 0; first < batch.size();) {
+    const GpuMesh* mesh = batch[first]->mesh;
+    const bool cull = mayCull && batch[first]->cullBackFaces;
+    std::size_t last = first + 1;
+    while (last < batch.size() && batch[last]->mesh == mesh &&
+           (mayCull && batch[last]->cullBackFaces) == cull)
+      ++last;
+    if (cull)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
+    glBindVertexArray(mesh->vao);
+    const std::size_t base = first * sizeof(Instance);
+    const auto attrib = [&](GLuint loc, GLint size, std::size_t offset) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(base + offset));
+      glVertexAttribDivisor(loc, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c)
+      attrib(kAttribModel + c, 4, offsetof(Instance, model) + c * 4 * sizeof(float));
+    for (GLuint c = 0; c < 3; ++c)
+      attrib(kAttribNormalMatrix + c, 3, offsetof(Instance, normal) + c * 3 * sizeof(float));
+    attrib(kAttribInstanceColor, 4, offsetof(Instance, color));
+    meshes_.drawInstanced(*mesh, static_cast<int>(last - first));
+    first = last;
+  }
+  glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, int height,
                            const ShadowSettings& shadowSettings, const SkidMarks& skids,
                            const SmokeParticles& smoke, const SmokeParticles* flames) {
-  items_.clear();
-  for (GameObject* root : runtime.roots()) collect(*root, Mat4::identity());
-
-  // The sun: the first live Light, shining along its forward axis.
+  // The sun: the oldest live Light, shining along its forward axis.
   Vec3 towardsSun = Vec3{0.35f, 0.8f, -0.45f}.normalized();
   Color sunColor{1, 0.97f, 0.9f, 1};
   float ambient = 0.4f;
-  bool haveLight = false;
-  runtime.forEachComponent([&](Component& c) {
-    if (haveLight || !c.live()) return;
-    if (auto* light = dynamic_cast<Light*>(&c)) {
-      towardsSun = -light->object().forward();
-      sunColor = {light->color.r * light->intensity, light->color.g * light->intensity,
-                  light->color.b * light->intensity, 1};
-      ambient = light->ambient;
-      haveLight = true;
-    }
-  });
+  const Light* light = nullptr;
+  for (const Light* l : runtime.live<Light>())
+    if (!light || l->serial() < light->serial()) light = l;
+  if (light) {
+    towardsSun = -light->object().forward();
+    sunColor = {light->color.r * light->intensity, light->color.g * light->intensity,
+                light->color.b * light->intensity, 1};
+    ambient = light->ambient;
+  }
 
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
   const Mat4 view = dv.view.view();
   const Mat4 proj = dv.view.projection(aspect);
   const Mat4 viewProj = proj * view;
+  const float pixelsPerMetre = 0.5f * static_cast<float>(height) * proj.at(1, 1);
+  collect(runtime, dv.view.eye, pixelsPerMetre);
 
-  // Shadows only matter where the sun is above the horizon.
-  const int cascadeCount = towardsSun.y > 0.05f ? std::clamp(shadowSettings.cascades, 1, 4) : 0;
+  // Shadows only matter where the sun is above the horizon and something casts them (a view of
+  // widgets alone then skips clearing the shadow atlas).
+  const bool anyCaster =
+      std::any_of(items_.begin(), items_.end(), [](const Item& it) { return it.castShadows; });
+  const int cascadeCount =
+      towardsSun.y > 0.05f && anyCaster ? std::clamp(shadowSettings.cascades, 1, 4) : 0;
   const Cascades cascades =
       fitCascades(dv.view, aspect, towardsSun, shadowSettings.distance > 0 ? cascadeCount : 0,
                   shadowSettings.distance, shadowMap_.tileSize(cascadeCount));
@@ -75,7 +185,6 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   if (cascades.count > 0 && depth_.valid()) {
     shadowMap_.begin();
     depth_.use();
-    const GLint uModel = depth_.uniform("u_model");
     const GLint uLvp = depth_.uniform("u_lightViewProj");
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
@@ -83,11 +192,13 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
       shadowMap_.viewportFor(i, cascades.count);
       glUniformMatrix4fv(uLvp, 1, GL_FALSE,
                          cascades.lightViewProj[static_cast<std::size_t>(i)].data());
-      for (const Item& it : items_) {
-        if (!it.castShadows) continue;
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, it.model.data());
-        meshes_.draw(*it.mesh);
-      }
+      // Only casters inside the cascade's light-space box: the GPU clips to that same box.
+      const Frustum box =
+          Frustum::fromViewProjection(cascades.lightViewProj[static_cast<std::size_t>(i)]);
+      batch_.clear();
+      for (const Item& it : items_)
+        if (it.castShadows && box.touches(it.bounds)) batch_.push_back(&it);
+      drawBatches(batch_, Pass::Shadow);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
@@ -116,30 +227,33 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
   glUniform1i(lit_.uniform("u_shadowMap"), 0);
 
-  const GLint uModel = lit_.uniform("u_model");
-  const GLint uNormal = lit_.uniform("u_normalMatrix");
-  const GLint uColor = lit_.uniform("u_color");
+  // Opaque first, by mesh; then the translucent far to near, blended over what is behind.
+  const Frustum frustum = Frustum::fromViewProjection(viewProj);
+  batch_.clear();
+  std::vector<const Item*> translucent;
   for (const Item& it : items_) {
-    // Normals go through the inverse transpose so scaled boxes keep square-on normals.
-    Mat4 inv = it.model.inverseAffine();
-    Mat4 normal;
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) normal.at(r, c) = inv.at(c, r);
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, it.model.data());
-    glUniformMatrix4fv(uNormal, 1, GL_FALSE, normal.data());
-    glUniform4f(uColor, it.color.r, it.color.g, it.color.b, it.color.a);
-    // Translucent materials blend over what is behind them.
-    if (it.color.a < 0.999f) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-    meshes_.draw(*it.mesh);
-    if (it.color.a < 0.999f) glDisable(GL_BLEND);
+    if (!frustum.touches(it.bounds)) continue;
+    (it.color.a < 0.999f ? translucent : batch_).push_back(&it);
+  }
+  // Near to far within each mesh, so what hides behind nearer walls fails the depth test
+  // before it is shaded.
+  std::sort(batch_.begin(), batch_.end(), [](const Item* a, const Item* b) {
+    if (a->mesh != b->mesh) return a->mesh < b->mesh;
+    if (a->cullBackFaces != b->cullBackFaces) return a->cullBackFaces;
+    return a->distance2 < b->distance2;
+  });
+  drawBatches(batch_, Pass::Opaque);
+  if (!translucent.empty()) {
+    std::stable_sort(translucent.begin(), translucent.end(),
+                     [](const Item* a, const Item* b) { return a->distance2 > b->distance2; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawBatches(translucent, Pass::Translucent);
+    glDisable(GL_BLEND);
   }
   glBindVertexArray(0);
 
-  const float pointScale = 0.5f * static_cast<float>(height) * proj.at(1, 1);
-  effects_.draw(viewProj, pointScale, skids, smoke, flames, dv.view.eye);
+  effects_.draw(viewProj, pixelsPerMetre, skids, smoke, flames, dv.view.eye);
 }
 
 }  // namespace qb

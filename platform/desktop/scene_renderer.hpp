@@ -1,10 +1,14 @@
 #pragma once
 
 // The 3D view: every visible MeshRenderer lit by the scene's sun with cascaded shadows, then the
-// skid marks and smoke.
+// skid marks and smoke. Renderers come from the runtime's live list; each pass draws only what
+// its view box touches, one instanced draw per mesh (colours and placements per instance), then
+// the translucent ones far to near.
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/desktop/camera_director.hpp"
@@ -17,6 +21,7 @@ namespace qb {
 
 class GameObject;
 class Log;
+class MeshRenderer;
 class Runtime;
 class SkidMarks;
 class SmokeParticles;
@@ -29,6 +34,9 @@ struct ShadowSettings {
 class SceneRenderer {
  public:
   SceneRenderer(Log& log, std::filesystem::path assetsDir);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Draws into the bound framebuffer of `width` x `height` pixels.
   void render(Runtime& runtime, const DirectedView& view, int width, int height,
@@ -41,8 +49,27 @@ class SceneRenderer {
     Color color;
     const GpuMesh* mesh;
     bool castShadows;
+    BoundingSphere bounds;  // world
+    float distance2;        // m² from the eye to the bounds' centre
+    bool cullBackFaces;     // a closed mesh not turned inside out by a mirroring scale
   };
-  void collect(GameObject& obj, const Mat4& parent);
+  // Per instance, as the shaders read it: model matrix, normal matrix (3x3), colour.
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+  };
+  struct CachedMesh {
+    std::string name;
+    const GpuMesh* mesh;
+  };
+  // `pixelsPerMetre`: how many pixels tall one metre looks one metre in front of `eye`.
+  void collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre);
+  const GpuMesh& meshFor(const MeshRenderer& renderer);
+  // Uploads `batch` (sorted by mesh) and draws it with one instanced call per run of one mesh.
+  // The shadow pass needs placements only; the opaque pass skips back faces of closed meshes.
+  enum class Pass { Shadow, Opaque, Translucent };
+  void drawBatches(const std::vector<const Item*>& batch, Pass pass);
 
   Log& log_;
   MeshLibrary meshes_;
@@ -50,6 +77,10 @@ class SceneRenderer {
   ShadowMap shadowMap_;
   EffectsRenderer effects_;
   std::vector<Item> items_;
+  std::vector<const Item*> batch_;
+  std::vector<Instance> instances_;
+  GLuint instanceBuffer_ = 0;
+  std::unordered_map<const MeshRenderer*, CachedMesh> meshCache_;
 };
 
 }  // namespace qb

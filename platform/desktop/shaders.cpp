@@ -50,6 +50,9 @@ ShaderProgram::ShaderProgram(Log& log, const char* name, const char* vs, const c
   glBindAttribLocation(id_, kAttribNormal, "a_normal");
   glBindAttribLocation(id_, kAttribColor, "a_color");
   glBindAttribLocation(id_, kAttribSize, "a_size");
+  glBindAttribLocation(id_, kAttribModel, "a_model");
+  glBindAttribLocation(id_, kAttribNormalMatrix, "a_normalMatrix");
+  glBindAttribLocation(id_, kAttribInstanceColor, "a_instanceColor");
   glLinkProgram(id_);
   glDeleteShader(v);
   glDeleteShader(f);
@@ -82,17 +85,20 @@ namespace shaders {
 const char* const kLitVertex = R"(
 in vec3 a_position;
 in vec3 a_normal;
-uniform mat4 u_model;
-uniform mat4 u_normalMatrix;
+in mat4 a_model;         // per instance
+in mat3 a_normalMatrix;  // per instance: the model's inverse transpose
+in vec4 a_instanceColor;
 uniform mat4 u_viewProj;
 uniform mat4 u_view;
 out vec3 v_world;
 out vec3 v_normal;
+out vec4 v_color;
 out float v_depth;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = a_model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = normalize(mat3(u_normalMatrix) * a_normal);
+  v_normal = normalize(a_normalMatrix * a_normal);
+  v_color = a_instanceColor;
   v_depth = -(u_view * world).z;
   gl_Position = u_viewProj * world;
 }
@@ -103,8 +109,8 @@ void main() {
 const char* const kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
+in vec4 v_color;
 in float v_depth;
-uniform vec4 u_color;
 uniform vec3 u_lightDir;     // towards the sun
 uniform vec3 u_lightColor;
 uniform float u_ambient;
@@ -146,17 +152,17 @@ void main() {
   float diffuse = max(dot(n, u_lightDir), 0.0) * shadowFactor(n);
   float sky = 0.5 + 0.5 * n.y;
   vec3 ambient = u_ambient * mix(vec3(0.55, 0.5, 0.45), vec3(1.0, 1.02, 1.08), sky);
-  vec3 lit = u_color.rgb * (ambient + u_lightColor * diffuse);
+  vec3 lit = v_color.rgb * (ambient + u_lightColor * diffuse);
   float fog = clamp((v_depth - 0.35 * u_fogDistance) / (0.65 * u_fogDistance), 0.0, 1.0);
-  fragColor = vec4(mix(lit, u_fogColor, fog * fog), u_color.a);
+  fragColor = vec4(mix(lit, u_fogColor, fog * fog), v_color.a);
 }
 )";
 
 const char* const kDepthVertex = R"(
 in vec3 a_position;
-uniform mat4 u_model;
+in mat4 a_model;  // per instance
 uniform mat4 u_lightViewProj;
-void main() { gl_Position = u_lightViewProj * u_model * vec4(a_position, 1.0); }
+void main() { gl_Position = u_lightViewProj * a_model * vec4(a_position, 1.0); }
 )";
 
 const char* const kDepthFragment = R"(

@@ -36,7 +36,12 @@ enum AttribSlot : GLuint {
   kAttribPosition = 0,
   kAttribNormal = 1,
   kAttribColor = 2,
-  kAttribSize = 3
+  kAttribSize = 3,
+  // Per instance of a batched mesh: its model matrix (4 slots), normal matrix (3 slots) and
+  // colour.
+  kAttribModel = 4,
+  kAttribNormalMatrix = 8,
+  kAttribInstanceColor = 11
 };
 
 namespace shaders {

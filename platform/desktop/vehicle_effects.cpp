@@ -13,11 +13,10 @@ void feedWheelEffects(Runtime& runtime, SmokeParticles& smoke, SkidMarks& skids,
                       const WheelEffectParams& p) {
   smoke.update(dt);
   if (dt <= 0) return;  // paused: nothing new
-  runtime.forEachComponent([&](Component& c) {
-    auto* car = dynamic_cast<CarController*>(&c);
-    if (!car || !car->live() || !car->physics()) return;
+  for (CarController* car : runtime.live<CarController>()) {
+    if (!car->physics()) continue;
     const CarPhysics& body = *car->physics();
-    if (!body.enabled()) return;
+    if (!body.enabled()) continue;
     const Vec3 right = body.right();
     const Vec3 velocity = body.linearVelocity();
     for (int i = 0; i < kWheelCount; ++i) {
@@ -33,7 +32,7 @@ void feedWheelEffects(Runtime& runtime, SmokeParticles& smoke, SkidMarks& skids,
                    intensity, dt);
       }
     }
-  });
+  }
 }
 
 SmokeParams exhaustFlameParams() {
@@ -51,9 +50,8 @@ SmokeParams exhaustFlameParams() {
 
 void feedExhaustFlames(Runtime& runtime, SmokeParticles& flames, float dt) {
   flames.update(dt);
-  runtime.forEachComponent([&](Component& c) {
-    auto* car = dynamic_cast<CarController*>(&c);
-    if (!car || !car->live() || !car->physics() || !car->exhaustFlamePreview()) return;
+  for (CarController* car : runtime.live<CarController>()) {
+    if (!car->physics() || !car->exhaustFlamePreview()) continue;
     const CarPhysics& body = *car->physics();
     const float tail = body.params().chassisHalfExtents.z + 0.1f;
     const Vec3 out = body.forward() * -6.0f;
@@ -63,7 +61,7 @@ void feedExhaustFlames(Runtime& runtime, SmokeParticles& flames, float dt) {
       flames.emit(1000 + body.id() * 2 + (side > 0), pipe, out, Color{1.0f, 0.55f, 0.12f, 1}, 1,
                   dt);
     }
-  });
+  }
 }
 
 }  // namespace qb

@@ -20,10 +20,19 @@ void ViewTarget::release() {
   fbo_ = resolveFbo_ = color_ = depth_ = resolveColor_ = 0;
 }
 
-void ViewTarget::bind(ViewSize size, int samples) {
+void ViewTarget::bind(ViewSize size, int samples, ViewSize window) {
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
+  direct_ = samples == 0 && size.width == window.width && size.height == window.height;
+  if (direct_) {
+    release();
+    size_ = size;
+    samples_ = -1;  // buffers are made again when the view leaves the window
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size_.width, size_.height);
+    return;
+  }
   if (!fbo_ || size.width != size_.width || size.height != size_.height || samples != samples_) {
     release();
     size_ = size;
@@ -54,6 +63,7 @@ void ViewTarget::bind(ViewSize size, int samples) {
 }
 
 void ViewTarget::present(int windowWidth, int windowHeight) {
+  if (direct_) return;
   GLuint source = fbo_;
   if (samples_ > 0) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The framebuffer the 3D view is drawn into: window size, or half of it at quality level 0,
-// optionally multisampled; presented by a scaling blit onto the window.
+// optionally multisampled; presented by a scaling blit onto the window. A view the window's own
+// size without multisampling is drawn straight into the window (no copy).
 
 #include "platform/desktop/gl.hpp"
 
@@ -20,8 +21,9 @@ class ViewTarget {
   ViewTarget(const ViewTarget&) = delete;
   ViewTarget& operator=(const ViewTarget&) = delete;
 
-  // (Re)creates the buffers when the size or sample count changes, and binds them.
-  void bind(ViewSize size, int samples);
+  // (Re)creates the buffers when the size or sample count changes, and binds them; binds the
+  // window's framebuffer when `size` is `window` and there is no multisampling.
+  void bind(ViewSize size, int samples, ViewSize window = {});
   // Resolves and stretches the view onto the window's framebuffer.
   void present(int windowWidth, int windowHeight);
   ViewSize size() const { return size_; }
@@ -30,6 +32,7 @@ class ViewTarget {
   void release();
   ViewSize size_;
   int samples_ = -1;
+  bool direct_ = false;                       // drawing straight into the window
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;    // what is drawn into (maybe multisampled)
   GLuint resolveFbo_ = 0, resolveColor_ = 0;  // single-sampled copy when multisampling
 };

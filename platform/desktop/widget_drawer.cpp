@@ -46,12 +46,11 @@ void WidgetDrawer::draw(Runtime& runtime, float w, float h, PointerState pointer
   list_ = ImGui::GetBackgroundDrawList();
   hits_.clear();
   std::vector<Canvas*> canvases;
-  runtime.forEachComponent([&](Component& c) {
-    if (auto* canvas = dynamic_cast<Canvas*>(&c); canvas && canvas->live())
-      canvases.push_back(canvas);
+  for (Canvas* canvas : runtime.live<Canvas>()) canvases.push_back(canvas);
+  // By sort order, then the oldest first.
+  std::sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
+    return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->serial() < b->serial();
   });
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (Canvas* canvas : canvases) {
     const CanvasMapping m = mapCanvas(canvas->referenceWidth, canvas->referenceHeight, w, h);
     visit(canvas->object(), m.canvas, m.scale, time);

@@ -60,6 +60,8 @@ class Component {
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   bool live() const { return live_; }
+  // Order of attachment to an object: lower is older.
+  std::uint64_t serial() const { return serial_; }
 
   // --- call points ---
   virtual void onCreate() {}
@@ -123,6 +125,8 @@ class Component {
   static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
   std::size_t updateIndex_ = kNotListed;  // place in the runtime's update list
   std::size_t startIndex_ = 0;            // place in the start queue while startQueued_
+  std::uint32_t liveIndex_ = 0;           // place in the runtime's live list of its type, while live
+  std::uint64_t serial_ = 0;              // order of attachment, oldest first
   bool enabled_ = true;
   bool live_ = false;
   bool created_ = false;

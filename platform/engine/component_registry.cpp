@@ -23,6 +23,7 @@ ComponentType& ComponentRegistry::insert(std::unique_ptr<ComponentType> type) {
     std::abort();
   }
   ComponentType& ref = *type;
+  ref.index = types_.size();
   byName_[ref.name] = &ref;
   byCpp_[ref.cppType] = &ref;
   types_.push_back(std::move(type));

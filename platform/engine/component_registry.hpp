@@ -39,6 +39,7 @@ struct ComponentType {
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   bool hasUpdate = true;
+  std::size_t index = 0;  // 0, 1, 2... in the order the runtime's registry received the types
 
   const FieldInfo* findField(std::string_view n) const;
   const OperationInfo* findOperation(std::string_view n) const;

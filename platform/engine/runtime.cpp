@@ -34,6 +34,7 @@ Component& Runtime::attach(GameObject& obj, const ComponentType& type,
                            std::unique_ptr<Component> c) {
   c->object_ = &obj;
   c->type_ = &type;
+  c->serial_ = nextSerial_++;
   Component& ref = *c;
   obj.components_.push_back(std::move(c));
   return ref;
@@ -62,7 +63,7 @@ void Runtime::refreshLive(Component& c) {
     shouldLive = c.enabled_ && obj.activeInHierarchy();
   }
   if (shouldLive == c.live_) return;
-  c.live_ = shouldLive;
+  setLive(c, shouldLive);
   if (shouldLive) {
     c.onEnable();
     if (!c.started_ && !c.startQueued_) {
@@ -73,6 +74,27 @@ void Runtime::refreshLive(Component& c) {
   } else {
     c.onDisable();
   }
+}
+
+// Swaps the leaver with the list's last entry, so going live and stopping cost O(1).
+void Runtime::setLive(Component& c, bool live) {
+  c.live_ = live;
+  const std::size_t t = c.type_->index;
+  if (liveByType_.size() <= t) liveByType_.resize(t + 1);
+  auto& list = liveByType_[t];
+  if (live) {
+    c.liveIndex_ = static_cast<std::uint32_t>(list.size());
+    list.push_back(&c);
+  } else {
+    Component* last = list.back();
+    list[c.liveIndex_] = last;
+    last->liveIndex_ = c.liveIndex_;
+    list.pop_back();
+  }
+}
+
+const std::vector<Component*>& Runtime::liveOfType(const ComponentType& type) const {
+  return type.index < liveByType_.size() ? liveByType_[type.index] : noLive_;
 }
 
 void Runtime::registerTree(GameObject& root, std::vector<Component*>& created) {
@@ -184,7 +206,7 @@ void Runtime::destroy(GameObject& obj) {
     stack.pop_back();
     for (auto& c : o->components_)
       if (c->live_) {
-        c->live_ = false;
+        setLive(*c, false);
         c->onDisable();
       }
     for (auto* ch : o->children_) stack.push_back(ch);
@@ -200,7 +222,7 @@ void Runtime::runDestroySteps(GameObject& obj, std::vector<GameObject*>& dead) {
       if (!child->dead_) runDestroySteps(*child, dead);
   for (auto& c : obj.components_) {
     if (c->live_) {
-      c->live_ = false;
+      setLive(*c, false);
       c->onDisable();
     }
     if (c->created_) c->onDestroy();

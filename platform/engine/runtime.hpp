@@ -26,6 +26,29 @@ class SceneLibrary;
 struct ObjectDesc;
 struct PrefabDesc;
 
+// A typed view of a live list: iterates the components as T*.
+template <class T>
+class LiveList {
+ public:
+  explicit LiveList(const std::vector<Component*>* list) : list_(list) {}
+  struct iterator {
+    std::vector<Component*>::const_iterator it;
+    T* operator*() const { return static_cast<T*>(*it); }
+    iterator& operator++() {
+      ++it;
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return it != o.it; }
+  };
+  iterator begin() const { return {list_->begin()}; }
+  iterator end() const { return {list_->end()}; }
+  std::size_t size() const { return list_->size(); }
+  bool empty() const { return list_->empty(); }
+
+ private:
+  const std::vector<Component*>* list_;
+};
+
 // A part of the platform that takes its turn in every frame (physics, audio, rendering hooks).
 class FrameHook {
  public:
@@ -129,6 +152,16 @@ class Runtime {
   }
   const std::vector<GameObject*>& roots() const { return roots_; }
   std::size_t objectCount() const { return objects_.size() - objectHoles_; }
+  // The live components of one registered type (exactly that type, not subclasses), in no
+  // particular order; kept as components go live and stop, so walking them costs only them.
+  // Compare serial() for the order of attachment. Switching components of the type on or off
+  // while walking its list moves entries: collect first, then act.
+  const std::vector<Component*>& liveOfType(const ComponentType& type) const;
+  template <class T>
+  LiveList<T> live() const {
+    const ComponentType* t = registry_.find(std::type_index(typeid(T)));
+    return LiveList<T>(t ? &liveOfType(*t) : &noLive_);
+  }
   template <class Fn>
   void forEachComponent(Fn&& fn) const {
     for (auto& o : objects_)
@@ -148,6 +181,7 @@ class Runtime {
   void registerTree(GameObject& root, std::vector<Component*>& created);
   void runCreationAndEnable(const std::vector<Component*>& comps);
   void refreshLive(Component& c);
+  void setLive(Component& c, bool live);
   void runPendingStarts();
   void endOfFrame();
   void addObject(std::unique_ptr<GameObject> obj);
@@ -181,6 +215,9 @@ class Runtime {
   std::vector<Component*> startQueue_;
   std::vector<Handle<GameObject>> destroyQueue_;
   bool updateListDirty_ = false;
+  std::vector<std::vector<Component*>> liveByType_;  // by ComponentType::index
+  const std::vector<Component*> noLive_;
+  std::uint64_t nextSerial_ = 0;
 
   std::string sceneName_;
   std::optional<std::string> pendingLoad_;

@@ -49,6 +49,38 @@ TEST(Primitives, AreOneUnitAcrossAndFaceOutwards) {
   EXPECT_FALSE(primitiveMesh("meshes/car.obj"));
 }
 
+// Every level of every primitive winds its triangles counter-clockwise seen from outside (the
+// window draws closed ones with back faces culled), and a coarse level keeps the size.
+TEST(Primitives, WindCounterClockwiseFromOutsideAtEveryLevel) {
+  for (const char* name : {"box", "sphere", "cylinder", "wheel", "plane"}) {
+    std::vector<MeshData> levels{*primitiveMesh(name)};
+    for (int level = 1; auto coarse = coarsePrimitiveMesh(name, level); ++level)
+      levels.push_back(*coarse);
+    EXPECT_EQ(levels.size(), std::string(name) == "box" || std::string(name) == "plane" ? 1u : 3u)
+        << name;
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+      const MeshData& m = levels[l];
+      float reach = 0;
+      for (const auto& v : m.vertices) reach = std::max(reach, v.position.length());
+      EXPECT_NEAR(reach, levels[0].vertices.empty() ? 0 : [&] {
+        float r = 0;
+        for (const auto& v : levels[0].vertices) r = std::max(r, v.position.length());
+        return r;
+      }(), 1e-4f) << name << " level " << l;
+      for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+        const Vec3 a = m.vertices[m.indices[i]].position;
+        const Vec3 b = m.vertices[m.indices[i + 1]].position;
+        const Vec3 d = m.vertices[m.indices[i + 2]].position;
+        const Vec3 centroid = (a + b + d) / 3;
+        const Vec3 outward = std::string(name) == "plane" ? Vec3{0, 1, 0} : centroid;
+        const Vec3 facing = cross(b - a, d - a);
+        if (facing.length() < 1e-6f) continue;  // at the sphere's poles: nothing to draw
+        EXPECT_GT(dot(facing, outward), 0) << name << " level " << l << " triangle " << i / 3;
+      }
+    }
+  }
+}
+
 TEST(ObjReader, ReadsTheCommonForms) {
   struct Case {
     const char* what;

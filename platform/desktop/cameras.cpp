@@ -77,8 +77,9 @@ CameraView ChaseCamera::update(const ChaseSubject& car, float dt, const CameraRa
     heading_ = heading;
     offset_ = wantedOffset;
     height_ = wantedHeight;
-    headingVelocity_ = offsetVelocity_ = heightVelocity_ = reachVelocity_ = 0;
+    headingVelocity_ = offsetVelocity_ = heightVelocity_ = reachVelocity_ = liftVelocity_ = 0;
     reach_ = -1;  // no wall known yet: take the clear distance as it is
+    hasLift_ = false;
     hasEye_ = true;
   } else {
     // The heading target on the near side of the circle, so a turn past ±180° goes the short way.
@@ -97,18 +98,37 @@ CameraView ChaseCamera::update(const ChaseSubject& car, float dt, const CameraRa
   const float eyeY = std::max(height_, car.position.y + 0.5f * p.height);
   const Vec3 wanted = Vec3{car.position.x, eyeY, car.position.z} - look * p.distance;
   const Vec3 pivot = car.position + Vec3{0, p.pivotHeight, 0};
-  const float clear = clearDistance(pivot, wanted, ray, p);
-  // In at once in front of a wall, back out smoothly once it is behind.
+  const Vec3 target = car.position + look * p.lookAhead + Vec3{0, p.lookHeight, 0};
+  auto clearShare = [&](Vec3 from, Vec3 eye) {
+    const float length = distance(from, eye);
+    return length > 1e-4f ? clearDistance(from, eye, ray, p) / length : 1.0f;
+  };
+  // In front of a wall at once, back out smoothly once it is clear; meanwhile rise by the share
+  // of the distance the wall takes away, to look over the car rather than sit in it.
+  const float clear = clearShare(pivot, wanted);
   if (reach_ < 0 || clear <= reach_) {
     reach_ = clear;
     reachVelocity_ = 0;
   } else {
     reach_ = std::min(criticallyDamped(reach_, clear, reachVelocity_, p.pullOutTime, dt), clear);
   }
-  const float full = distance(pivot, wanted);
+  if (hasLift_) {
+    lift_ = criticallyDamped(lift_, p.wallLift * (1 - clear), liftVelocity_, p.pullOutTime, dt);
+  } else {
+    lift_ = p.wallLift * (1 - clear);
+    hasLift_ = true;
+  }
+  Vec3 eye = pivot + (wanted - pivot) * reach_ + Vec3{0, std::max(lift_, 0.0f), 0};
+  // Whatever is above (a roof, a bridge) or between the eye and the point looked at pulls the
+  // eye further in, this frame.
+  for (const Vec3 from : {pivot, target}) {
+    const float seen = clearShare(from, eye);
+    if (seen < 1) eye = from + (eye - from) * seen;
+  }
   CameraView v;
-  v.eye = full > 1e-4f ? pivot + (wanted - pivot) * (reach_ / full) : wanted;
-  v.target = car.position + look * p.lookAhead + Vec3{0, p.lookHeight, 0};
+  v.eye = eye;
+  // Pulled in over the car, look farther ahead, so the road shows rather than the roof.
+  v.target = target + look * (p.distance * (1 - reach_));
   v.fieldOfView = p.fieldOfView;
   return v;
 }

@@ -49,11 +49,14 @@ struct ChaseCameraParams {
   float maxSlip = 1.4f;         // rad (80°)
 
   // Walls: the eye stays `wallMargin` in front of the first static collider between the car's
-  // roof and the eye, never closer than `minDistance`; once clear it eases back out.
+  // roof and the eye, never closer than `minDistance`; once clear it eases back out. While a wall
+  // takes distance away the eye rises (up to `wallLift`), to look over a low barrier rather than
+  // sit in the car.
   float pivotHeight = 1.2f;   // m above the car's origin the clearance ray starts
   float wallMargin = 0.3f;    // m
   float minDistance = 0.6f;   // m from the pivot
   float pullOutTime = 0.35f;  // s
+  float wallLift = 2.5f;      // m
 };
 
 // What the chase camera follows: the car's (drawn) place and heading, and how it slides.
@@ -107,7 +110,9 @@ class ChaseCamera {
   float heading_ = 0, headingVelocity_ = 0;  // rad about the vertical, damped
   float offset_ = 0, offsetVelocity_ = 0;    // rad from the car's heading, damped
   float height_ = 0, heightVelocity_ = 0;    // m, the eye's height, damped
-  float reach_ = 0, reachVelocity_ = 0;      // m from the pivot the eye may sit
+  float reach_ = 0, reachVelocity_ = 0;      // share of the way from the pivot the eye may sit
+  float lift_ = 0, liftVelocity_ = 0;        // m the eye rises over a wall behind
+  bool hasLift_ = false;
 };
 
 struct OrbitCameraParams {

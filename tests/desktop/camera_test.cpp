@@ -199,6 +199,25 @@ TEST(ChaseCamera, StaysInFrontOfAWallBehindTheCarAndEasesBackOut) {
   EXPECT_LT(largestStep, 0.25f) << "no jump back out";
 }
 
+TEST(ChaseCamera, RisesOverTheCarWithAWallRightBehindIt) {
+  PhysicsWorld world;
+  // A wall 2 m high just behind the car's tail (the car is about 4 m long).
+  world.addStaticBox({0, 1.0f, -2.8f}, {}, {5, 1.0f, 0.4f}, "barrier");
+  const CameraRay ray = [&](Vec3 from, Vec3 to) -> std::optional<float> {
+    const auto hit = world.raycast(from, to);
+    return hit ? std::optional<float>(hit->distance) : std::nullopt;
+  };
+  const ChaseCameraParams p;
+  ChaseCamera cam(p);
+  CameraView v;
+  for (int i = 0; i < 60; ++i)
+    v = cam.update(ChaseSubject{{0, 0, 0}, {0, 0, 1}, 0, 0}, 1.0f / 60, ray);
+  EXPECT_GT(v.eye.y, p.height + 0.5f) << "above the usual height";
+  EXPECT_LT(v.eye.z, -1.5f) << "over the car's tail, in front of the wall";
+  EXPECT_GT(v.eye.z, -2.4f + 0.5f * p.wallMargin);
+  EXPECT_FALSE(world.raycast({0, p.pivotHeight, 0}, v.eye)) << "nothing between car and eye";
+}
+
 TEST(ChaseCamera, DampingIsExactForAStillTarget) {
   // Two half steps land where one whole step does: the frame rate does not change the motion.
   struct Case {

@@ -63,15 +63,17 @@ std::optional<EngineCharacter> engineCharacterNamed(std::string_view name) {
 }
 
 EngineNote::EngineNote(int sampleRate, EngineCharacter character)
-    : rate_(static_cast<float>(std::max(sampleRate, 1000))), character_(character) {}
+    : rate_(static_cast<float>(std::max(sampleRate, 1000))),
+      character_(character),
+      dcPole_(std::exp(-kTau * 12.0f / rate_)),
+      glide_(1 - std::exp(-1.0f / (0.012f * rate_))) {}
 
 float EngineNote::next(float rpm, float load) {
   const Shape& s = shapeOf(character_);
   // The throttle and the level glide over a few milliseconds: a step in either would click.
-  const float glide = 1 - std::exp(-1.0f / (0.012f * rate_));
-  load_ += (std::clamp(load, 0.0f, 1.0f) - load_) * glide;
+  load_ += (std::clamp(load, 0.0f, 1.0f) - load_) * glide_;
   load = load_;
-  level_ += (s.gain * (0.45f + 0.55f * load) - level_) * glide;
+  level_ += (s.gain * (0.45f + 0.55f * load) - level_) * glide_;
   const float cycleHz = std::clamp(rpm, 300.0f, 12000.0f) / 120.0f;  // two revolutions a cycle
   cycle_ += cycleHz / rate_;
   cycle_ -= std::floor(cycle_);
@@ -98,8 +100,7 @@ float EngineNote::next(float rpm, float load) {
   low_ += a * (raw - low_);
   low2_ += a * (low_ - low2_);
   // A DC blocker (about 12 Hz) keeps the note centred whatever the pulse shape.
-  const float r = std::exp(-kTau * 12.0f / rate_);
-  dcOut_ = low2_ - dcIn_ + r * dcOut_;
+  dcOut_ = low2_ - dcIn_ + dcPole_ * dcOut_;
   dcIn_ = low2_;
   return level_ * dcOut_;
 }

@@ -39,7 +39,8 @@ class EngineNote {
  private:
   float rate_;
   EngineCharacter character_;
-  double cycle_ = 0;  // 0..1 through the engine cycle
+  float dcPole_, glide_;  // per-sample filter coefficients
+  double cycle_ = 0;      // 0..1 through the engine cycle
   float low_ = 0, low2_ = 0, dcIn_ = 0, dcOut_ = 0;
   float load_ = 0, level_ = 0;  // glided throttle and output level
   std::uint32_t noise_ = 22222;

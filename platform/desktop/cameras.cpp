@@ -43,12 +43,6 @@ float chaseYawOffset(float slipAngle, float speed, const ChaseCameraParams& p) {
   return p.slipShare * std::clamp(slip, -p.maxSlip, p.maxSlip) * smooth * forwards;
 }
 
-Vec3 turnFlat(Vec3 forward, float yaw) {
-  const Vec3 f = flatForward(forward);
-  const Vec3 right{f.z, 0, -f.x};
-  return f * std::cos(yaw) + right * std::sin(yaw);
-}
-
 Vec3 chaseEye(Vec3 carPosition, Vec3 carForward, const ChaseCameraParams& p) {
   return carPosition - flatForward(carForward) * p.distance + Vec3{0, p.height, 0};
 }

@@ -49,9 +49,9 @@ struct ChaseCameraParams {
   float maxSlip = 1.4f;         // rad (80°)
 
   // Walls: the eye stays `wallMargin` in front of the first static collider between the car's
-  // roof and the eye, never closer than `minDistance`; once clear it eases back out. While a wall
-  // takes distance away the eye rises (up to `wallLift`), to look over a low barrier rather than
-  // sit in the car.
+  // roof and the eye (or the point it looks at and the eye), never closer than `minDistance`;
+  // once clear it eases back out. While a wall takes distance away the eye rises (up to
+  // `wallLift`) and looks farther ahead, to see over the car rather than sit in it.
   float pivotHeight = 1.2f;   // m above the car's origin the clearance ray starts
   float wallMargin = 0.3f;    // m
   float minDistance = 0.6f;   // m from the pivot
@@ -78,9 +78,6 @@ float criticallyDamped(float value, float target, float& velocity, float smoothT
 // at a speed: a share of the slip, none at a crawl or going backwards.
 float chaseYawOffset(float slipAngle, float speed, const ChaseCameraParams& params);
 
-// The flat heading of `forward` turned by `yaw` rad about the vertical (+ to the right).
-Vec3 turnFlat(Vec3 forward, float yaw);
-
 // Where the chase camera wants to be: behind the car along its heading flattened onto the ground,
 // so the view does not pitch with the body.
 Vec3 chaseEye(Vec3 carPosition, Vec3 carForward, const ChaseCameraParams& params);
@@ -100,7 +97,7 @@ class ChaseCamera {
     return update(ChaseSubject{carPosition, carForward, 0, 0}, dt);
   }
   void reset() { hasEye_ = false; }
-  // The camera's heading now, turned from the car's by yawOffset() rad.
+  // How far (rad, + to the right) the camera is turned from the car's heading to show a slide.
   float yawOffset() const { return offset_; }
 
  private:

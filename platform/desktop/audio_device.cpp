@@ -9,7 +9,9 @@
 #include "platform/desktop/clip_decoder.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/engine_sound.hpp"
 #include "platform/vehicle/control/player_cars.hpp"
+#include "platform/vehicle/physics/physics_world.hpp"
 
 namespace qb {
 
@@ -21,7 +23,11 @@ constexpr float kSquealFull = 10.0f;         // m/s at full squeal
 }  // namespace
 
 AudioDevice::AudioDevice(Log& log, std::filesystem::path assetsDir)
-    : log_(log), assetsDir_(std::move(assetsDir)), engine_(44100), squeal_(44100) {
+    : log_(log),
+      assetsDir_(std::move(assetsDir)),
+      engineFeed_(PhysicsWorld::kDefaultStep, 44100),
+      engine_(44100),
+      squeal_(44100) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log_.write(std::string("desktop: no audio (") + SDL_GetError() + "); playing silently");
     return;
@@ -39,7 +45,8 @@ AudioDevice::AudioDevice(Log& log, std::filesystem::path assetsDir)
     return;
   }
   rate_ = have.freq;
-  engine_ = EngineVoice(rate_);
+  engine_ = EngineNote(rate_);
+  engineFeed_.setSampleRate(rate_);
   squeal_ = SquealVoice(rate_);
   music_ = std::async(std::launch::async, synthMusicLoop, rate_);
   SDL_PauseAudioDevice(device_, 0);
@@ -78,6 +85,15 @@ std::shared_ptr<const AudioClip> AudioDevice::clip(const std::string& name,
   return c;
 }
 
+EngineCharacter AudioDevice::engineCharacter(const CarController& car) {
+  const std::string name = engineVoiceOf(car);
+  if (auto c = engineCharacterNamed(name)) return *c;
+  if (reported_.insert("engine\n" + name).second)
+    log_.write("desktop: engine voice " + name + " of " + car.object().path() +
+               " is not four, six, v8 or sport; a four plays");
+  return EngineCharacter::Four;
+}
+
 void AudioDevice::update(Runtime& runtime) {
   if (!device_) return;
   AudioFrame f;
@@ -99,10 +115,19 @@ void AudioDevice::update(Runtime& runtime) {
   // The player car's engine and tyres, while the game runs.
   if (auto* car = playerCarController(runtime); car && car->live() && car->physics()) {
     const CarPhysics& p = *car->physics();
+    // Every physics step's revolutions since the last frame, for the audio thread to play at the
+    // physics rate.
+    const EngineTrace& trace = car->engineTrace();
+    if (car != tracedCar_ || tracedSteps_ > trace.count()) {
+      tracedCar_ = car;
+      tracedSteps_ = std::max(trace.count() - 1, 0LL);
+    }
+    for (long long n = std::max(tracedSteps_, trace.oldestKept()); n < trace.count(); ++n)
+      engineFeed_.push({trace.at(n).rpm, std::clamp(trace.at(n).throttle, 0.0f, 1.0f)});
+    tracedSteps_ = trace.count();
+    f.engineCharacter = engineCharacter(*car);
     if (p.enabled() && runtime.timeScale() > 0) {
-      f.engineRpm = p.rpm();
-      f.engineLoad = std::clamp(p.input().throttle, 0.0f, 1.0f);
-      f.engineVolume = 0.22f;
+      f.engineVolume = 0.3f;
       float slide = 0;
       for (const WheelState& w : p.wheels())
         if (w.grounded) slide = std::max(slide, w.slipSpeed);
@@ -147,12 +172,14 @@ void AudioDevice::mix(float* out, int frames) {
       pos += step;
     }
   }
+  engine_.setCharacter(frame_.engineCharacter);
   const float engineTarget = frame_.engineVolume;
   const float fade = 1 - std::exp(-8.0f / static_cast<float>(rate_));
   for (int i = 0; i < frames; ++i) {
     engineLevel_ += (engineTarget - engineLevel_) * fade;
     float s = 0;
-    if (engineLevel_ > 1e-4f) s += engineLevel_ * engine_.next(frame_.engineRpm, frame_.engineLoad);
+    const EngineFeed::Value engine = engineFeed_.next();
+    if (engineLevel_ > 1e-4f) s += engineLevel_ * engine_.next(engine.rpm, engine.load);
     s += 0.25f * squeal_.next(frame_.squeal);
     s *= master;
     out[2 * i] = std::clamp(out[2 * i] + s, -1.0f, 1.0f);

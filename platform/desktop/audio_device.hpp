@@ -1,10 +1,10 @@
 #pragma once
 
 // The sound card through SDL2: plays every live AudioSource that is playing (clip files or the
-// built-in "music"), the engine note of the player car following its revolutions, and tyre
-// squeal while it slides; the runtime's mixer pause silences everything. The built-in music is
-// made in the background and joins in when it is ready. No audio device is not
-// an error: the game runs silent and says so once.
+// built-in "music"), the engine note of the player car in its own voice following its revolutions
+// at the physics rate, and tyre squeal while it slides; the runtime's mixer pause silences
+// everything. The built-in music is made in the background and joins in when it is ready. No
+// audio device is not an error: the game runs silent and says so once.
 
 #include <SDL.h>
 
@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "platform/desktop/clip_decoder.hpp"
+#include "platform/desktop/engine_voice.hpp"
 #include "platform/desktop/synth.hpp"
 
 namespace qb {
 
 class Log;
+class CarController;
 class Runtime;
 
 // What the game wants heard, handed to the audio thread once a frame.
@@ -37,8 +39,9 @@ struct AudioFrame {
   std::vector<Voice> voices;
   bool paused = false;  // the global pause
   float masterVolume = 1;
-  float engineRpm = 0, engineLoad = 0, engineVolume = 0;  // volume 0: no engine
-  float squeal = 0;                                       // 0..1
+  float engineVolume = 0;  // 0: no engine (its revolutions come through the engine feed)
+  EngineCharacter engineCharacter = EngineCharacter::Four;
+  float squeal = 0;  // 0..1
 };
 
 class AudioDevice {
@@ -56,6 +59,7 @@ class AudioDevice {
   static void callback(void* self, Uint8* stream, int bytes);
   void mix(float* out, int frames);
   std::shared_ptr<const AudioClip> clip(const std::string& name, const std::string& objectPath);
+  EngineCharacter engineCharacter(const CarController& car);
 
   Log& log_;
   std::filesystem::path assetsDir_;
@@ -66,11 +70,15 @@ class AudioDevice {
   // its start once made (the audio thread never waits for it).
   std::future<std::vector<float>> music_;
   std::set<std::string> reported_;
+  // The player car whose engine steps were last handed over, and how many of them.
+  const void* tracedCar_ = nullptr;
+  long long tracedSteps_ = 0;
+  EngineFeed engineFeed_;  // lock-free: physics steps in from the game, out to the audio thread
 
   // Owned by the audio thread (under the device lock when touched from the game).
   AudioFrame frame_;
   std::map<const void*, double> positions_;  // frames into each voice's clip
-  EngineVoice engine_;
+  EngineNote engine_;
   SquealVoice squeal_;
   float engineLevel_ = 0;  // smoothed, so the engine fades in and out
 };

@@ -1,9 +1,13 @@
 #include "platform/desktop/camera_director.hpp"
 
+#include <cmath>
+
 #include "platform/engine/render_components.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/physics_scene.hpp"
 #include "platform/vehicle/control/player_cars.hpp"
+#include "platform/vehicle/physics/physics_world.hpp"
 
 namespace qb {
 
@@ -37,7 +41,21 @@ DirectedView CameraDirector::update(Runtime& runtime, float dt, float dragDegree
     // A car on show (held in the garage) keeps the scene's camera; a driven one is chased.
     const bool driven = car->physics() && !car->physics()->held();
     if (driven || !sceneCamera) {
-      out.view = chase_.update(player->position(), player->forward(), dt);
+      ChaseSubject subject{player->position(), player->forward(), 0, 0};
+      CameraRay ray;
+      if (const CarPhysics* body = car->physics()) {
+        subject.slipAngle = body->bodySlipAngle();
+        subject.speed = std::hypot(body->forwardSpeed(), body->lateralSpeed());
+      }
+      // The scenery of the car's own world keeps the eye out of walls.
+      if (auto* scene = runtime.services().find<PhysicsScene>()) {
+        PhysicsWorld& world = scene->world();
+        ray = [&world](Vec3 from, Vec3 to) -> std::optional<float> {
+          const std::optional<RayHit> hit = world.raycast(from, to);
+          return hit ? std::optional<float>(hit->distance) : std::nullopt;
+        };
+      }
+      out.view = chase_.update(subject, dt, ray);
       out.view.farPlane = farPlane;
       out.kind = DirectedView::Kind::Chase;
       return out;

@@ -108,24 +108,6 @@ std::vector<float> synthMusicLoop(int rate) {
   return out;
 }
 
-float EngineVoice::next(float rpm, float load) {
-  const float hz = std::clamp(rpm, 300.0f, 12000.0f) / 30.0f;
-  phase_ += hz / rate_;
-  phase_ -= std::floor(phase_);
-  phase2_ += 0.5f * hz / rate_;
-  phase2_ -= std::floor(phase2_);
-  // A narrow pulse per firing, with a half-rate component for the uneven rumble.
-  const float pulse = phase_ < 0.18f ? 1.0f : -0.22f;
-  const float rumble = std::sin(kTau * phase2_) * 0.35f;
-  const float raw = pulse + rumble + noise(noise_) * (0.08f + 0.12f * load);
-  // Two one-pole low-passes; the cut-off opens with load and revolutions.
-  const float cutoff = std::clamp(200.0f + hz * 6.0f + load * 900.0f, 100.0f, 6000.0f);
-  const float a = 1 - std::exp(-kTau * cutoff / rate_);
-  low_ += a * (raw - low_);
-  low2_ += a * (low_ - low2_);
-  return low2_ * (0.45f + 0.55f * load);
-}
-
 float SquealVoice::next(float level) {
   smooth_ += (std::clamp(level, 0.0f, 1.0f) - smooth_) * (1 - std::exp(-30.0f / rate_));
   if (smooth_ < 1e-4f) return 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The game's own sounds, made in code: the looping music track, the engine note that follows
-// the revolutions, and tyre squeal. Pure sample generation (no device), so tests can listen.
+// The game's own sounds, made in code: the looping music track and tyre squeal (the engine note
+// is in engine_voice.hpp). Pure sample generation (no device), so tests can listen.
 
 #include <cstdint>
 #include <vector>
@@ -11,20 +11,6 @@ namespace qb {
 // The music: a four-chord loop with bass, pad, arpeggio and drums. Interleaved stereo floats at
 // `sampleRate`; the end joins the start without a click, so it loops seamlessly.
 std::vector<float> synthMusicLoop(int sampleRate);
-
-// The engine: a pulse train at the firing frequency of a four-cylinder engine (rpm / 30 Hz)
-// through a soft low-pass, a touch of noise for the intake. Mono samples.
-class EngineVoice {
- public:
-  explicit EngineVoice(int sampleRate) : rate_(static_cast<float>(sampleRate)) {}
-  // `load` 0..1 (throttle) makes the note harsher and louder.
-  float next(float rpm, float load);
-
- private:
-  float rate_;
-  float phase_ = 0, phase2_ = 0, low_ = 0, low2_ = 0;
-  std::uint32_t noise_ = 22222;
-};
 
 // Tyre squeal: a wavering tone near 1 kHz mixed with band-limited noise. Mono samples; `level`
 // 0..1 from how hard the tyres slide.

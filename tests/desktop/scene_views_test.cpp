@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/engine/display.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/physics/car_physics.hpp"
 
 namespace qb {
 namespace {
@@ -116,6 +119,27 @@ TEST(SceneViews, GaragePreviewsSmokeTheHeldCarAndShowFlamesBehindIt) {
   game.car().setExhaustFlamePreview(false);
   for (int i = 0; i < 15; ++i) feedExhaustFlames(game.runtime(), flames, kFrame);
   EXPECT_TRUE(flames.puffs().empty()) << "they die out at once";
+}
+
+TEST(SceneViews, TheChaseCameraShowsTheAutopilotsSlides) {
+  Game game("DriftArena", true);
+  std::vector<float> shares;
+  for (int i = 0; i < 12 * 30; ++i) {
+    const DirectedView v = game.frames(1);
+    const CarPhysics& body = *game.car().physics();
+    const float slip = body.bodySlipAngle();
+    if (std::fabs(slip) < 0.45f || std::fabs(slip) > 0.8f) continue;  // slides of 26-46°
+    const Vec3 f = body.forward();
+    const float look = std::atan2(v.view.target.x - v.view.eye.x, v.view.target.z - v.view.eye.z);
+    const float shown = std::remainder(look - std::atan2(f.x, f.z), 6.2831853f);
+    shares.push_back(shown / slip);
+  }
+  ASSERT_GT(shares.size(), 30u) << "the autopilot slides";
+  std::sort(shares.begin(), shares.end());
+  const float median = shares[shares.size() / 2];
+  RecordProperty("median_share", std::to_string(median));
+  EXPECT_GT(median, 0.5f) << "a 30° slide shows at least 15°";
+  EXPECT_LT(median, 0.85f) << "the camera turns part of the way, not all of it";
 }
 
 TEST(SceneViews, AParkedCarLeavesNoMarks) {

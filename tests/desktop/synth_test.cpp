@@ -1,5 +1,5 @@
-// The game's own sounds: the music loop is there, loud enough and safe; the engine note rises
-// with the revolutions; the squeal is silent without a slide.
+// The game's own sounds: the music loop is there, loud enough and safe; the squeal is silent
+// without a slide (the engine note: engine_voice_test.cpp).
 
 #include "platform/desktop/synth.hpp"
 
@@ -33,34 +33,6 @@ TEST(Music, IsALoudEnoughStereoLoopWithoutClipping) {
                    music.begin() + static_cast<long>(start + 2 * kRate)}),
               0.01)
         << "second " << start / (2 * kRate);
-}
-
-// Upward crossings per second, with a little hysteresis so the intake noise does not count:
-// the pitch the ear hears for these tones.
-double crossings(auto&& next, int samples) {
-  int count = 0;
-  bool low = true;
-  for (int i = 0; i < samples; ++i) {
-    const float v = next();
-    if (low && v > 0.05f) {
-      ++count;
-      low = false;
-    } else if (!low && v < -0.05f) {
-      low = true;
-    }
-  }
-  return count * static_cast<double>(kRate) / samples;
-}
-
-TEST(EngineSound, PitchFollowsTheRevolutions) {
-  double last = 0;
-  for (float rpm : {1000.f, 3000.f, 6000.f}) {
-    EngineVoice engine(kRate);
-    const double pitch = crossings([&] { return engine.next(rpm, 0.5f); }, kRate);
-    EXPECT_GT(pitch, last) << rpm;
-    EXPECT_NEAR(pitch, rpm / 30, rpm / 30 * 0.5) << rpm;  // the firing frequency
-    last = pitch;
-  }
 }
 
 TEST(TyreSqueal, SilentWithoutASlideAudibleWithOne) {

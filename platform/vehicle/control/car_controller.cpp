@@ -128,6 +128,8 @@ void CarController::stopAutopilot() {
 CarInput CarController::lastInput() const { return physics_ ? physics_->input() : CarInput{}; }
 
 CarInput CarController::stepInput(const CarPhysics& body, float dt) {
+  // The revolutions the last step left, with the throttle that made them.
+  engineTrace_.record({body.rpm(), body.input().throttle});
   if (driver_ && obeysDriver()) return driver_->drive(body, dt);
   return ownInput_;
 }
@@ -188,6 +190,7 @@ void registerVehicleComponents(ComponentRegistry& r) {
       .field("power", &CarController::power)
       .field("grip", &CarController::grip)
       .field("steering", &CarController::steering)
+      .field("engineVoice", &CarController::engineVoice)
       .field("abs", &CarController::abs)
       .field("tractionControl", &CarController::tractionControl)
       .field("stabilityControl", &CarController::stabilityControl)

@@ -7,6 +7,7 @@
 #include "platform/core/math.hpp"
 #include "platform/engine/component.hpp"
 #include "platform/vehicle/control/driver.hpp"
+#include "platform/vehicle/control/engine_sound.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 #include "platform/vehicle/physics/car_input.hpp"
 #include "platform/vehicle/physics/car_params.hpp"
@@ -31,6 +32,8 @@ class CarController : public Component {
   float power = 1;               // engine torque as a share of the preset's
   float grip = 1;                // tyre friction as a share of the preset's
   float steering = 0;            // road wheel angle at full lock, degrees; 0 keeps the preset's
+  // The engine's sound: "four", "six", "v8" or "sport"; empty picks one from power and mass.
+  std::string engineVoice;
 
   // --- aids and gearbox ---
   bool abs = false;
@@ -90,6 +93,8 @@ class CarController : public Component {
 
   // The input of the last physics step.
   CarInput lastInput() const;
+  // The engine's revolutions and throttle at every physics step, for its sound.
+  const EngineTrace& engineTrace() const { return engineTrace_; }
 
   void onEnable() override;
   void onStart() override;
@@ -117,6 +122,7 @@ class CarController : public Component {
   bool customisationMode_ = false;
   bool smokePreview_ = false;
   bool flamePreview_ = false;
+  EngineTrace engineTrace_;
   CarInput ownInput_{};  // without a driver: coasting, or the preview's throttle
   HandlingBehaviour behaviour_ = HandlingBehaviour::Default;
   Vec3 synced_{};

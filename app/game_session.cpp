@@ -20,7 +20,12 @@ GameSession::GameSession(SessionConfig config, Display& display) : config_(std::
   if (config_.logSink) runtime_->log().setSink(config_.logSink);
   for (auto& line : early) runtime_->log().write(line);
   registerGameComponents(runtime_->registry());
-  provideGameServices(*runtime_, GameOptions{config_.driftAutopilot});
+  GameOptions options;
+  options.autopilot = !config_.autopilot.empty() ? config_.autopilot
+                      : config_.driftAutopilot   ? "drift"
+                                                 : "";
+  options.telemetryFile = config_.telemetryFile;
+  provideGameServices(*runtime_, options);
 }
 
 GameSession::~GameSession() {

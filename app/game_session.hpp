@@ -18,6 +18,8 @@ struct SessionConfig {
   std::string deviceLanguage = "en";
   std::optional<std::string> scene;  // start here instead of the first scene
   bool driftAutopilot = false;
+  std::string autopilot;      // "drift", "keys-casual", "keys-skilled"; empty: driftAutopilot
+  std::string telemetryFile;  // empty: none
   Log::Sink logSink;
 };
 

@@ -32,7 +32,8 @@ SessionConfig sessionConfig(const CliOptions& o, const char* argv0) {
   config.saveFile = dataDirectory(o.dataDir) / "save.db";
   config.deviceLanguage = o.deviceLanguage ? *o.deviceLanguage : desktopLanguage();
   config.scene = o.scene;
-  config.driftAutopilot = o.autopilot && *o.autopilot == "drift";
+  if (o.autopilot) config.autopilot = *o.autopilot;
+  if (o.telemetry) config.telemetryFile = *o.telemetry;
   config.logSink = [](std::string_view line) { std::cout << line << '\n'; };
   return config;
 }

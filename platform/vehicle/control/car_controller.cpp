@@ -13,6 +13,7 @@
 #include "platform/vehicle/control/physics_scene.hpp"
 #include "platform/vehicle/control/speedometer.hpp"
 #include "platform/vehicle/control/steering_ramp.hpp"
+#include "platform/vehicle/control/telemetry_recorder.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 #include "platform/vehicle/physics/car_physics.hpp"
 
@@ -69,6 +70,8 @@ void CarController::onStart() {
   // The run's autopilot takes the player car of a driving scene, not a car on show.
   const AutopilotMode mode = vehicleSettings(runtime()).startAutopilot;
   if (mode != AutopilotMode::Off && object().tag() == "Player") engageAutopilot(*this, mode);
+  if (auto* telemetry = telemetryRecorder(runtime()); telemetry && object().tag() == "Player")
+    telemetry->follow(*this);
 }
 void CarController::onDestroy() { detach(); }
 

@@ -467,7 +467,6 @@ void CarPhysics::applyForces(float dt) {
 }
 
 void CarPhysics::afterStep(float dt) {
-  (void)dt;
   if (!enabled_) return;
   if (held_) {
     bodySlip_ = 0;
@@ -491,6 +490,7 @@ void CarPhysics::afterStep(float dt) {
   } else {
     drifting_ = beta >= 6.0f * kDeg;
   }
+  if (observer_) observer_(*this, dt);
 }
 
 }  // namespace qb

@@ -28,6 +28,8 @@ class CarPhysics {
  public:
   // Called by the world at the start of every step; its result becomes the input.
   using Controller = std::function<CarInput(const CarPhysics&, float dt)>;
+  // Called by the world at the end of every step with the car's new state (telemetry).
+  using StepObserver = std::function<void(const CarPhysics&, float dt)>;
 
   CarPhysics(btDiscreteDynamicsWorld& world, int id, const CarParams& params, Vec3 position,
              Quat rotation);
@@ -46,6 +48,7 @@ class CarPhysics {
   void setInput(const CarInput& input) { input_ = input; }
   const CarInput& input() const { return input_; }
   void setController(Controller controller) { controller_ = std::move(controller); }
+  void setStepObserver(StepObserver observer) { observer_ = std::move(observer); }
   void setAids(const Aids& aids) { aids_ = aids; }
   const Aids& aids() const { return aids_; }
   void setAutomaticGearbox(bool on) { gearbox_.setAutomatic(on); }
@@ -116,6 +119,7 @@ class CarPhysics {
 
   CarInput input_{};
   Controller controller_;
+  StepObserver observer_;
   Aids aids_{};
   Gearbox gearbox_;
   std::array<WheelState, kWheelCount> wheels_{};

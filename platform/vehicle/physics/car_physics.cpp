@@ -23,7 +23,9 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kAirDensity = 1.225f;
 constexpr float kDeg = 0.017453292f;
-constexpr float kBumpStopRate = 10.0f;  // times the spring rate past full compression
+constexpr float kBumpStopRate = 10.0f;    // times the spring rate past full compression
+constexpr float kAbsSlipShare = 1.0f;     // ABS lets the braking slip run this far past the peak
+constexpr float kSlideYawDamping = 2.0f;  // 1/s of body slip rate fought by the traction assist
 constexpr int kCarMask =
     phys::kGroupStatic | phys::kGroupCar | phys::kGroupDynamic | phys::kGroupTrigger;
 
@@ -132,6 +134,30 @@ Vec3 CarPhysics::up() const { return toQb(body_->getWorldTransform().getBasis().
 Vec3 CarPhysics::linearVelocity() const { return toQb(body_->getLinearVelocity()); }
 Vec3 CarPhysics::angularVelocity() const { return toQb(body_->getAngularVelocity()); }
 
+CarPhysics::SteerFrame CarPhysics::steerFrame() const {
+  SteerFrame f;
+  // A slide gets the full lock back, for the counter-steer it needs.
+  const float speedLock = aids::speedLock(params_.maxSteer, speedKmh());
+  f.lock = speedLock + aids::travelCentring(bodySlip_) * (params_.maxSteer - speedLock);
+  const float vx = forwardSpeed();
+  if (aids_.tractionAssist && std::fabs(vx) > 1.0f) {
+    const float frontAngle = std::atan2(lateralSpeed() + params_.cgToFront * yawRate(), vx);
+    f.centre = aids::travelCentring(bodySlip_) * frontAngle;
+  }
+  return f;
+}
+
+float CarPhysics::roadWheelAngleFor(float steerInput) const {
+  const SteerFrame f = steerFrame();
+  return std::clamp(f.centre + std::clamp(steerInput, -1.0f, 1.0f) * f.lock, -params_.maxSteer,
+                    params_.maxSteer);
+}
+
+float CarPhysics::steerInputFor(float roadWheelAngle) const {
+  const SteerFrame f = steerFrame();
+  return std::clamp((roadWheelAngle - f.centre) / std::max(f.lock, 1e-3f), -1.0f, 1.0f);
+}
+
 void CarPhysics::zeroMotion() {
   body_->setLinearVelocity(btVector3(0, 0, 0));
   body_->setAngularVelocity(btVector3(0, 0, 0));
@@ -139,6 +165,7 @@ void CarPhysics::zeroMotion() {
   for (WheelState& w : wheels_) w.spin = 0;
   drifting_ = false;
   bodySlip_ = 0;
+  bodySlipRate_ = 0;
 }
 
 void CarPhysics::teleport(Vec3 position, Quat rotation) {
@@ -251,8 +278,9 @@ void CarPhysics::applyForces(float dt) {
   in.handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
   in.steer = std::clamp(in.steer, -1.0f, 1.0f);
 
-  // Steering.
-  float delta = in.steer * p.maxSteer;
+  // Steering: the lock shrinks with speed; with traction assistance, in a slide it is measured
+  // from where the front axle goes.
+  float delta = held_ ? in.steer * p.maxSteer : roadWheelAngleFor(in.steer);
   if (aids_.steeringAssist) {
     delta *= aids::assistLockFactor(kmh);
     if (std::fabs(vx) > 1.0f) {
@@ -289,6 +317,8 @@ void CarPhysics::applyForces(float dt) {
   const TyreParams& drivenTyre = rearDriven ? p.tyreRear : p.tyreFront;
   if (aids_.tractionControl)
     throttle = aids::tractionThrottle(throttle, drivenSlip, drivenTyre.peakSlip);
+  if (aids_.tractionAssist && !held_)
+    throttle = aids::assistThrottle(throttle, drivenSlip, drivenTyre.peakSlip, bodySlip_);
   aids::StabilityAction esc;
   if (aids_.stability) esc = aids::stability(vx, yaw, delta, p.wheelbase());
 
@@ -365,9 +395,9 @@ void CarPhysics::applyForces(float dt) {
   std::array<float, kWheelCount> brakeTorque{};
   for (int i = 0; i < kWheelCount; ++i) {
     float pedal = brake;
-    if (aids_.abs) {
+    if (aids_.abs || aids_.tractionAssist) {
       absFactor_[i] = aids::absFactor(absFactor_[i], brake, wheels_[i].slipRatio * sign(vx),
-                                      tyreOf(i).peakSlip, dt);
+                                      kAbsSlipShare * tyreOf(i).peakSlip, dt);
       pedal *= absFactor_[i];
     } else {
       absFactor_[i] = 1.0f;
@@ -422,13 +452,6 @@ void CarPhysics::applyForces(float dt) {
       solve(right, 0.5f * torque + coupling, inertia, brakeTorque[rr]);
     }
   }
-  if (aids_.tractionAssist && std::fabs(bodySlip_) > 50.0f * kDeg) {
-    for (int i = kRearLeft; i <= kRearRight; ++i) {
-      float d = std::max(std::fabs(contact[i].vx), tyre::kMinSlipSpeed);
-      wheels_[i].spin = std::clamp(wheels_[i].spin, (contact[i].vx - 0.8f * d) / r,
-                                   (contact[i].vx + 0.8f * d) / r);
-    }
-  }
   // Engine speed follows the wheels it is clutched to.
   if (drive.clutchLocked) {
     float spin = 0;
@@ -459,10 +482,12 @@ void CarPhysics::applyForces(float dt) {
   if (held_) return;
   float dragK = 0.5f * kAirDensity * p.dragArea;
   body_->applyCentralForce(-v * (dragK * v.length()));
-  if (aids_.tractionAssist && std::fabs(bodySlip_) > 50.0f * kDeg) {
+  // Traction assistance in a big slide: damp the rotation that makes the slide grow.
+  const float slide = aids_.tractionAssist ? aids::slideAssistWeight(bodySlip_) : 0.0f;
+  if (slide > 0 && bodySlip_ * bodySlipRate_ > 0) {
     float inertia =
         body_->getInvInertiaDiagLocal().y() > 0 ? 1.0f / body_->getInvInertiaDiagLocal().y() : 0;
-    body_->applyTorque(-bUp * (yaw * inertia * 2.0f));
+    body_->applyTorque(bUp * (bodySlipRate_ * inertia * kSlideYawDamping * slide));
   }
 }
 
@@ -476,7 +501,10 @@ void CarPhysics::afterStep(float dt) {
   float vx = forwardSpeed();
   float vy = lateralSpeed();
   float speed = std::sqrt(vx * vx + vy * vy);
-  bodySlip_ = speed > 0.5f ? std::atan2(vy, vx) : 0.0f;
+  const float slip = speed > 0.5f ? std::atan2(vy, vx) : 0.0f;
+  bodySlipRate_ = dt > 0 ? (slip - bodySlip_) / dt : 0.0f;
+  if (std::fabs(slip - bodySlip_) > 1.0f) bodySlipRate_ = 0;  // wrapped past +-180 degrees
+  bodySlip_ = slip;
   int grounded = groundedWheels();
   bool rearDown = wheels_[kRearLeft].grounded || wheels_[kRearRight].grounded;
   float rearAngle =

@@ -65,6 +65,10 @@ class CarPhysics {
   float bodySlipAngle() const { return bodySlip_; }  // rad, + when the velocity points right
   float yawRate() const;                             // rad/s, + turning right
   float steerAngle() const { return steerAngle_; }   // rad at the road wheels after aids
+  // The road wheel angle (rad) a steering input (-1..1) gives in the car's present motion, before
+  // the steering assistance and damage, and the input that gives an angle (clamped to -1..1).
+  float roadWheelAngleFor(float steerInput) const;
+  float steerInputFor(float roadWheelAngle) const;
   bool isDrifting() const { return drifting_; }
   const WheelState& wheel(int i) const { return wheels_[i]; }
   std::span<const WheelState, kWheelCount> wheels() const { return wheels_; }
@@ -105,6 +109,12 @@ class CarPhysics {
   void addImpact(float speed);
   void updateFrozen();
   void zeroMotion();
+  // Steering frame of the present motion: the angle (rad) input 0 gives and the lock (rad).
+  struct SteerFrame {
+    float centre = 0;
+    float lock = 0;
+  };
+  SteerFrame steerFrame() const;
   btRigidBody* body() const { return body_.get(); }
 
   btDiscreteDynamicsWorld& world_;
@@ -127,6 +137,7 @@ class CarPhysics {
   float rpm_ = 0;
   float steerAngle_ = 0;
   float bodySlip_ = 0;
+  float bodySlipRate_ = 0;  // rad/s
   bool drifting_ = false;
   float damage_ = 0;
   bool enabled_ = true;

@@ -29,7 +29,7 @@ constexpr float kEntryReach = 12.0f;
 constexpr float kMinHoldSpeed = 7.0f;
 
 float toInput(const CarPhysics& car, float roadWheelAngle) {
-  return std::clamp(roadWheelAngle / car.params().maxSteer, -1.0f, 1.0f);
+  return car.steerInputFor(roadWheelAngle);
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ CarInput DriftAutopilot::approach(const CarPhysics& car) {
 // Steer into the circle, full throttle and a flick of handbrake until the rear lets go.
 CarInput DriftAutopilot::entry(const CarPhysics& car) {
   CarInput in;
-  in.steer = params_.entrySteer;
+  in.steer = toInput(car, params_.entrySteer * car.params().maxSteer);
   in.throttle = 1.0f;
   in.handbrake = phaseTime_ <= params_.handbrakeTime ? 1.0f : 0.0f;
   if (std::fabs(car.bodySlipAngle()) > params_.entrySlip) {

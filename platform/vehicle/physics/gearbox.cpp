@@ -58,7 +58,10 @@ Pedals Gearbox::update(const CarParams& p, Pedals driver, const Sense& s, float 
     float rpm = rpmFor(p, gear_, s.drivenSpin);
     float up = p.shiftUpFraction * p.redline;
     float down = p.shiftDownFraction * p.redline;
-    if (gear_ < p.gearCount && rpm > up && s.rearSlip <= kRearSlipHold) {
+    // A slide holds its gear until the engine reaches the limiter.
+    bool slideHolds = s.rearSlip > kRearSlipHold && (rpm < kLimiterShare * p.redline ||
+                                                     std::fabs(s.forwardSpeed) < kSlideShiftSpeed);
+    if (gear_ < p.gearCount && rpm > up && !slideHolds) {
       shiftTo(p, gear_ + 1);
     } else if (gear_ > 1 && rpm < down && rpmFor(p, gear_ - 1, s.drivenSpin) < 0.9f * up) {
       shiftTo(p, gear_ - 1);

@@ -1,5 +1,6 @@
 #include "platform/vehicle/physics/keyboard_driver.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -26,8 +27,9 @@ KeyPresses KeyboardDriver::update(const CarInput& wish, float steerPosition, flo
   return held_;
 }
 
-// The pedals go down when wished far enough. The steering key is the one that, after the keys
-// already on their way, keeps the wheel closest to the wished position over the next decision.
+// The pedals go down when wished far enough. The steering key is the one that,
+// after the keys already on their way, keeps the wheel closest to the wished position over the next
+// decision.
 KeyPresses KeyboardDriver::decide(const CarInput& wish, float steerPosition, float speedKmh) const {
   KeyPresses k;
   k.throttle = wish.throttle >= params_.pedalOn;

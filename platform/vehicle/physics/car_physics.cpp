@@ -25,7 +25,9 @@ constexpr float kAirDensity = 1.225f;
 constexpr float kDeg = 0.017453292f;
 constexpr float kBumpStopRate = 10.0f;    // times the spring rate past full compression
 constexpr float kAbsSlipShare = 1.0f;     // ABS lets the braking slip run this far past the peak
-constexpr float kSlideYawDamping = 2.0f;  // 1/s of body slip rate fought by the traction assist
+constexpr float kSlideLimit = 40.0f * kDeg;  // body slip the traction assist turns back from
+constexpr float kSlideRestore = 15.0f;  // rad/s² of yaw per rad of body slip past the limit
+constexpr float kSlideYawDamping = 8.0f;  // 1/s of body slip rate fought by the traction assist
 constexpr int kCarMask =
     phys::kGroupStatic | phys::kGroupCar | phys::kGroupDynamic | phys::kGroupTrigger;
 
@@ -312,7 +314,8 @@ void CarPhysics::applyForces(float dt) {
   }
   drivenSpin /= static_cast<float>(drivenCount);
   Pedals pedals = gearbox_.update(p, {in.throttle, in.brake}, {vx, drivenSpin, rearSlip}, dt);
-  float throttle = pedals.throttle;
+  // The handbrake declutches, as a driver who pulls it presses the clutch: the rear can lock.
+  float throttle = pedals.throttle * (1.0f - in.handbrake);
   float brake = pedals.brake;
   const TyreParams& drivenTyre = rearDriven ? p.tyreRear : p.tyreFront;
   if (aids_.tractionControl)
@@ -484,10 +487,16 @@ void CarPhysics::applyForces(float dt) {
   body_->applyCentralForce(-v * (dragK * v.length()));
   // Traction assistance in a big slide: damp the rotation that makes the slide grow.
   const float slide = aids_.tractionAssist ? aids::slideAssistWeight(bodySlip_) : 0.0f;
-  if (slide > 0 && bodySlip_ * bodySlipRate_ > 0) {
+  // Past kSlideLimit it also turns the nose back towards the travel, so the front wheels can
+  // still reach the direction the car goes.
+  if (slide > 0) {
     float inertia =
         body_->getInvInertiaDiagLocal().y() > 0 ? 1.0f / body_->getInvInertiaDiagLocal().y() : 0;
-    body_->applyTorque(bUp * (bodySlipRate_ * inertia * kSlideYawDamping * slide));
+    float accel = 0;  // rad/s², + turning right
+    if (bodySlip_ * bodySlipRate_ > 0) accel += bodySlipRate_ * kSlideYawDamping * slide;
+    const float beyond = std::fabs(bodySlip_) - kSlideLimit;
+    if (beyond > 0) accel += sign(bodySlip_) * beyond * kSlideRestore;
+    body_->applyTorque(bUp * (accel * inertia));
   }
 }
 

@@ -25,6 +25,10 @@ float angleTo(Flat f, Flat d) {
 
 // The slide may start this far (m) outside the circle: the hold pulls it in.
 constexpr float kEntryReach = 12.0f;
+// Under kStuckKmh for kStuckTime s counts as stuck; the car then reverses for kReverseTime s.
+constexpr float kStuckKmh = 3.0f;
+constexpr float kStuckTime = 1.5f;
+constexpr float kReverseTime = 1.5f;
 // m/s under which a slide is not worth holding.
 constexpr float kMinHoldSpeed = 7.0f;
 
@@ -51,6 +55,9 @@ CarInput DriftAutopilot::update(const CarPhysics& car, float dt) {
   if (phase_ != Phase::Recover && phase_ != Phase::Approach && std::fabs(slip) > params_.spinSlip) {
     phase_ = Phase::Recover;
   }
+  // Held against a wall or an obstacle: back away, then start again.
+  stuckTime_ = phase_ != Phase::Reverse && car.speedKmh() < kStuckKmh ? stuckTime_ + dt : 0.0f;
+  if (stuckTime_ > kStuckTime) phase_ = Phase::Reverse;
   if (phase_ != before) {
     phaseTime_ = 0;
     settledTime_ = 0;
@@ -69,6 +76,13 @@ CarInput DriftAutopilot::update(const CarPhysics& car, float dt) {
       break;
     case Phase::Recover:
       in = recover(car, dt);
+      break;
+    case Phase::Reverse:
+      in.brake = 1;  // at a standstill the held brake engages reverse and drives backwards
+      if (phaseTime_ > kReverseTime) {
+        phase_ = Phase::Approach;
+        phaseTime_ = 0;
+      }
       break;
   }
   previousSlip_ = car.bodySlipAngle();
@@ -93,7 +107,10 @@ CarInput DriftAutopilot::approach(const CarPhysics& car) {
   float lock = std::clamp(gripLock, 0.08f, car.params().maxSteer);
   CarInput in;
   in.steer = toInput(car, std::clamp(1.2f * error, -lock, lock));
-  in.throttle = std::clamp(0.3f + 0.5f * (params_.entrySpeed + 0.5f - v), 0.0f, 1.0f);
+  // Far outside the circle: slower, so the grip allows the turn back in.
+  const float wantedSpeed =
+      std::max(kMinHoldSpeed, params_.entrySpeed - 0.3f * std::max(0.0f, offset - kEntryReach));
+  in.throttle = std::clamp(0.3f + 0.5f * (wantedSpeed + 0.5f - v), 0.0f, 1.0f);
   if (std::fabs(error) > 0.6f) in.throttle = std::min(in.throttle, 0.5f);
   // Keep the driven rear wheels near their grip peak: no slide before the entry.
   float rearSpin = 0.5f * (car.wheel(kRearLeft).slipRatio + car.wheel(kRearRight).slipRatio);
@@ -162,7 +179,12 @@ CarInput DriftAutopilot::hold(const CarPhysics& car, float dt) {
 
   CarInput in;
   in.steer = toInput(car, steer);
-  in.throttle = std::clamp(0.45f + 0.12f * speedError + 0.05f * speedIntegral_ + 0.8f * slipError,
+  // The traction assistance levels a slide at full throttle, so the throttle stays down and lifts
+  // only for speed or once the slide runs well past its target.
+  const float overRotation = std::min(0.0f, slipError * (k.targetSlip < 0 ? -1.0f : 1.0f) * -1.0f +
+                                                k.slipSlack);
+  in.throttle = std::clamp(k.holdThrottle + 0.12f * speedError + 0.05f * speedIntegral_ +
+                               0.8f * overRotation,
                            0.0f, 1.0f);
   return in;
 }

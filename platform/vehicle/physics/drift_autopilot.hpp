@@ -25,13 +25,16 @@ struct DriftAutopilotParams {
   float settledSlip = 0.14f;     // rad (8 degrees): under this the car counts as gripping
   float settleTime = 0.5f;       // s gripping before a new slide starts
   float holdTime = 0.0f;         // s a slide is held before the car grips again; 0: for ever
+  float holdThrottle = 0.8f;     // throttle held in the slide at the target speed
+  float slipSlack = 0.14f;       // rad past the target slip before the throttle lifts for it
   float radiusGain = 0.35f;      // m/s less target speed per m outside the circle
   float radialSpeedGain = 0.6f;  // m/s less target speed per m/s moving outwards
 };
 
 class DriftAutopilot {
  public:
-  enum class Phase { Approach, Entry, Hold, Recover };
+  // Reverse: stuck against something, backing away from it.
+  enum class Phase { Approach, Entry, Hold, Recover, Reverse };
 
   explicit DriftAutopilot(const DriftAutopilotParams& params = {});
 
@@ -60,6 +63,7 @@ class DriftAutopilot {
   float settledTime_ = 0;
   float previousSlip_ = 0;
   float speedIntegral_ = 0;
+  float stuckTime_ = 0;  // s at a near standstill outside Reverse
 };
 
 }  // namespace qb

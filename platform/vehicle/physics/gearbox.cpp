@@ -58,12 +58,13 @@ Pedals Gearbox::update(const CarParams& p, Pedals driver, const Sense& s, float 
     float rpm = rpmFor(p, gear_, s.drivenSpin);
     float up = p.shiftUpFraction * p.redline;
     float down = p.shiftDownFraction * p.redline;
-    // A slide holds its gear until the engine reaches the limiter.
+    // A slide holds its gear until the engine reaches the limiter, and down to low revs.
     bool slideHolds = s.rearSlip > kRearSlipHold && (rpm < kLimiterShare * p.redline ||
                                                      std::fabs(s.forwardSpeed) < kSlideShiftSpeed);
     if (gear_ < p.gearCount && rpm > up && !slideHolds) {
       shiftTo(p, gear_ + 1);
-    } else if (gear_ > 1 && rpm < down && rpmFor(p, gear_ - 1, s.drivenSpin) < 0.9f * up) {
+    } else if (gear_ > 1 && rpm < down && rpmFor(p, gear_ - 1, s.drivenSpin) < 0.9f * up &&
+               (s.rearSlip <= kRearSlipHold || rpm < kSlideDownShare * p.redline)) {
       shiftTo(p, gear_ - 1);
     }
   }

@@ -27,12 +27,14 @@ KeyPresses KeyboardDriver::update(const CarInput& wish, float steerPosition, flo
   return held_;
 }
 
-// The pedals go down when wished far enough. The steering key is the one that,
-// after the keys already on their way, keeps the wheel closest to the wished position over the next
-// decision.
-KeyPresses KeyboardDriver::decide(const CarInput& wish, float steerPosition, float speedKmh) const {
+// The brake and handbrake go down when wished far enough; the throttle is pulsed so that its
+// share of the decisions follows the wish. The steering key is the one that, after the keys
+// already on their way, keeps the wheel closest to the wished position over the next decision.
+KeyPresses KeyboardDriver::decide(const CarInput& wish, float steerPosition, float speedKmh) {
   KeyPresses k;
-  k.throttle = wish.throttle >= params_.pedalOn;
+  const float throttle = std::clamp(wish.throttle, 0.0f, 1.0f);
+  k.throttle = throttleCarry_ + throttle >= 0.5f;
+  throttleCarry_ = std::clamp(throttleCarry_ + throttle - (k.throttle ? 1.0f : 0.0f), -1.0f, 1.0f);
   k.brake = wish.brake >= params_.pedalOn;
   k.handbrake = wish.handbrake >= params_.pedalOn;
 

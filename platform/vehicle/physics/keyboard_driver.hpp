@@ -22,7 +22,7 @@ struct KeyPresses {
 struct KeyboardDriverParams {
   float decisionRate = 10.0f;  // decisions per second
   float reactionTime = 0.25f;  // s from seeing the car to the keys changing
-  float pedalOn = 0.5f;        // a wished pedal at least this far down is pressed
+  float pedalOn = 0.5f;        // a wished brake or handbrake at least this far down is pressed
 
   static KeyboardDriverParams casual() { return {10.0f, 0.25f}; }
   static KeyboardDriverParams skilled() { return {20.0f, 0.15f}; }
@@ -47,7 +47,7 @@ class KeyboardDriver {
     double at = 0;  // s on the driver's clock when the keys change
     KeyPresses keys;
   };
-  KeyPresses decide(const CarInput& wish, float steerPosition, float speedKmh) const;
+  KeyPresses decide(const CarInput& wish, float steerPosition, float speedKmh);
 
   KeyboardDriverParams params_;
   Ramp ramp_;
@@ -55,6 +55,7 @@ class KeyboardDriver {
   double nextDecision_ = 0;
   std::deque<Pending> pending_;
   KeyPresses held_;
+  float throttleCarry_ = 0;  // wished minus pressed throttle so far: a pulsed key averages it
 };
 
 }  // namespace qb

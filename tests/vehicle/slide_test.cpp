@@ -51,8 +51,8 @@ SlideFigures slideAtFullThrottle(CarParams params, float seconds) {
       const float rate = (beta - previous) / dt;
       const float front =
           std::atan2(c.lateralSpeed() + c.params().cgToFront * c.yawRate(), c.forwardSpeed());
-      const float wheel = front + std::clamp(0.05f + 0.6f * (beta + 35 * kDeg) + 0.15f * rate,
-                                             -0.15f, 0.25f);
+      const float wheel =
+          front + std::clamp(0.05f + 0.6f * (beta + 35 * kDeg) + 0.15f * rate, -0.15f, 0.25f);
       in.steer = c.steerInputFor(wheel);
       in.throttle = 1;
     }
@@ -63,7 +63,11 @@ SlideFigures slideAtFullThrottle(CarParams params, float seconds) {
   while (t < 30 && !(phase == 2 && t - entryAt >= seconds)) {
     world.step();
     if (std::getenv("QB_SLIDE_TRACE") && world.stepCount() % 12 == 0)
-      std::printf("t=%.2f ph=%d v=%.0f b=%.1f r=%.2f g=%d rpm=%.0f sx=%.2f thr=%.1f hb=%.1f st=%.2f\n", t, phase, car.speedKmh(), car.bodySlipAngle() / kDeg, car.yawRate(), car.gear(), car.rpm(), car.wheel(kRearRight).slipRatio, car.input().throttle, car.input().handbrake, car.steerAngle()/kDeg);
+      std::printf(
+          "t=%.2f ph=%d v=%.0f b=%.1f r=%.2f g=%d rpm=%.0f sx=%.2f thr=%.1f hb=%.1f st=%.2f\n", t,
+          phase, car.speedKmh(), car.bodySlipAngle() / kDeg, car.yawRate(), car.gear(), car.rpm(),
+          car.wheel(kRearRight).slipRatio, car.input().throttle, car.input().handbrake,
+          car.steerAngle() / kDeg);
     if (phase == 2 && t - entryAt > 1.0f) {
       const float b = std::fabs(car.bodySlipAngle()) / kDeg;
       f.minSlipDeg = std::min(f.minSlipDeg, b);
@@ -84,10 +88,11 @@ SlideFigures slideAtFullThrottle(CarParams params, float seconds) {
 TEST(Slide, HeldAtFullThrottleBySteeringAlone) {
   for (const CarParams& params : {CarParams::driftCar(), CarParams::roadCar()}) {
     const SlideFigures f = slideAtFullThrottle(params, 6.0f);
-    std::printf("slide %.0f..%.0f deg (mean %.0f), %.0f -> %.0f km/h (min %.0f), gears %d..%d, "
-                "drifting %.1f s\n",
-                f.minSlipDeg, f.maxSlipDeg, f.meanSlipDeg, f.startKmh, f.endKmh, f.minKmh,
-                f.lowestGear, f.highestGear, f.heldSeconds);
+    std::printf(
+        "slide %.0f..%.0f deg (mean %.0f), %.0f -> %.0f km/h (min %.0f), gears %d..%d, "
+        "drifting %.1f s\n",
+        f.minSlipDeg, f.maxSlipDeg, f.meanSlipDeg, f.startKmh, f.endKmh, f.minKmh, f.lowestGear,
+        f.highestGear, f.heldSeconds);
     EXPECT_GT(f.meanSlipDeg, 28);
     EXPECT_LT(f.meanSlipDeg, 42);
     EXPECT_GT(f.heldSeconds, 4.9f);

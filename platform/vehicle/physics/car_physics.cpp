@@ -23,11 +23,12 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kAirDensity = 1.225f;
 constexpr float kDeg = 0.017453292f;
-constexpr float kBumpStopRate = 10.0f;    // times the spring rate past full compression
-constexpr float kAbsSlipShare = 1.0f;     // ABS lets the braking slip run this far past the peak
+constexpr float kBumpStopRate = 10.0f;       // times the spring rate past full compression
+constexpr float kAbsSlipShare = 1.0f;        // ABS lets the braking slip run this far past the peak
 constexpr float kSlideLimit = 40.0f * kDeg;  // body slip the traction assist turns back from
-constexpr float kSlideRestore = 15.0f;  // rad/s² of yaw per rad of body slip past the limit
-constexpr float kSlideYawDamping = 8.0f;  // 1/s of body slip rate fought by the traction assist
+constexpr float kSlideRestore = 15.0f;       // rad/s² of yaw per rad of body slip past the limit
+constexpr float kSlipRateDamping = 14.0f;    // 1/s of body slip rate fought in any slide
+constexpr float kSlideYawDamping = 8.0f;     // 1/s of body slip rate fought by the traction assist
 constexpr int kCarMask =
     phys::kGroupStatic | phys::kGroupCar | phys::kGroupDynamic | phys::kGroupTrigger;
 
@@ -485,14 +486,15 @@ void CarPhysics::applyForces(float dt) {
   if (held_) return;
   float dragK = 0.5f * kAirDensity * p.dragArea;
   body_->applyCentralForce(-v * (dragK * v.length()));
-  // Traction assistance in a big slide: damp the rotation that makes the slide grow.
-  const float slide = aids_.tractionAssist ? aids::slideAssistWeight(bodySlip_) : 0.0f;
-  // Past kSlideLimit it also turns the nose back towards the travel, so the front wheels can
-  // still reach the direction the car goes.
-  if (slide > 0) {
+  // Traction assistance in a slide: the body slip changes slowly (a driver can follow it), its
+  // growth is damped harder in a big slide, and past kSlideLimit the nose is turned back towards
+  // the travel, so the front wheels can still reach the direction the car goes.
+  const float inSlide = aids_.tractionAssist ? aids::travelCentring(bodySlip_) : 0.0f;
+  if (inSlide > 0) {
+    const float slide = aids::slideAssistWeight(bodySlip_);
     float inertia =
         body_->getInvInertiaDiagLocal().y() > 0 ? 1.0f / body_->getInvInertiaDiagLocal().y() : 0;
-    float accel = 0;  // rad/s², + turning right
+    float accel = bodySlipRate_ * kSlipRateDamping * inSlide;  // rad/s², + turning right
     if (bodySlip_ * bodySlipRate_ > 0) accel += bodySlipRate_ * kSlideYawDamping * slide;
     const float beyond = std::fabs(bodySlip_) - kSlideLimit;
     if (beyond > 0) accel += sign(bodySlip_) * beyond * kSlideRestore;

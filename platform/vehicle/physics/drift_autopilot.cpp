@@ -29,6 +29,8 @@ constexpr float kEntryReach = 12.0f;
 constexpr float kStuckKmh = 3.0f;
 constexpr float kStuckTime = 1.5f;
 constexpr float kReverseTime = 1.5f;
+// s of approaching after which a slide starts from a less ideal place.
+constexpr float kApproachPatience = 3.0f;
 // m/s under which a slide is not worth holding.
 constexpr float kMinHoldSpeed = 7.0f;
 
@@ -118,7 +120,9 @@ CarInput DriftAutopilot::approach(const CarPhysics& car) {
   in.throttle *= std::clamp(1.0f - (rearSpin - peak) / peak, 0.0f, 1.0f);
   if (std::fabs(car.bodySlipAngle()) > params_.entrySlip && v > kMinHoldSpeed) {
     startHold();  // the rear let go by itself: catch it
-  } else if (v >= params_.entrySpeed && offset < kEntryReach && std::fabs(error) < 0.35f) {
+  } else if ((v >= params_.entrySpeed && offset < kEntryReach && std::fabs(error) < 0.35f) ||
+             (phaseTime_ > kApproachPatience && v >= 0.8f * params_.entrySpeed &&
+              offset < 2.0f * kEntryReach && std::fabs(error) < 0.8f)) {
     phase_ = Phase::Entry;
     phaseTime_ = 0;
   }
@@ -143,6 +147,7 @@ CarInput DriftAutopilot::entry(const CarPhysics& car) {
 void DriftAutopilot::startHold() {
   phase_ = Phase::Hold;
   phaseTime_ = 0;
+  settledTime_ = 0;
   speedIntegral_ = 0;
 }
 
@@ -161,6 +166,13 @@ CarInput DriftAutopilot::hold(const CarPhysics& car, float dt) {
   float vy = car.lateralSpeed();
   float r = car.yawRate();
   float beta = car.bodySlipAngle();
+  // The slide was lost (the car gripped again): approach and start another.
+  settledTime_ = std::fabs(beta) < k.settledSlip ? settledTime_ + dt : 0.0f;
+  if (settledTime_ > k.settleTime) {
+    phase_ = Phase::Approach;
+    phaseTime_ = 0;
+    settledTime_ = 0;
+  }
   float betaRate = dt > 0 ? (beta - previousSlip_) / dt : 0.0f;
   float slipError = beta - k.targetSlip;
 
@@ -181,11 +193,11 @@ CarInput DriftAutopilot::hold(const CarPhysics& car, float dt) {
   in.steer = toInput(car, steer);
   // The traction assistance levels a slide at full throttle, so the throttle stays down and lifts
   // only for speed or once the slide runs well past its target.
-  const float overRotation = std::min(0.0f, slipError * (k.targetSlip < 0 ? -1.0f : 1.0f) * -1.0f +
-                                                k.slipSlack);
-  in.throttle = std::clamp(k.holdThrottle + 0.12f * speedError + 0.05f * speedIntegral_ +
-                               0.8f * overRotation,
-                           0.0f, 1.0f);
+  const float overRotation =
+      std::min(0.0f, slipError * (k.targetSlip < 0 ? -1.0f : 1.0f) * -1.0f + k.slipSlack);
+  in.throttle =
+      std::clamp(k.holdThrottle + 0.12f * speedError + 0.05f * speedIntegral_ + 0.8f * overRotation,
+                 0.0f, 1.0f);
   return in;
 }
 

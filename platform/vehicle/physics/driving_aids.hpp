@@ -42,7 +42,7 @@ float travelCentring(float bodySlip);
 // so full throttle neither spins the car nor burns out; from 35 degrees (fully from 55) the slip
 // is held near kSlideSlip, so a slide at full throttle levels out instead of spinning.
 float assistThrottle(float throttle, float drivenSlipRatio, float peakSlip, float bodySlip);
-inline constexpr float kSlideSlip = 0.35f;
+inline constexpr float kSlideSlip = 0.5f;
 // Weight (0..1) of the slide side of the traction assistance at a body slip (rad).
 float slideAssistWeight(float bodySlip);
 

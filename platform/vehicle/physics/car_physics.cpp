@@ -181,10 +181,20 @@ void CarPhysics::teleport(Vec3 position, Quat rotation) {
 }
 
 void CarPhysics::moveTo(Vec3 position) {
-  btTransform t = body_->getWorldTransform();
-  t.setOrigin(toBt(position + rotation().rotate({0, params_.cgHeight, 0})));
+  // The car comes back level on its heading: a tumbling car put down at its tumbling angle would
+  // land on its roof or be thrown off the ground by the part of it placed inside.
+  Vec3 f = forward();
+  Vec3 flat{f.x, 0, f.z};
+  const float yaw = flat.length() < 1e-3f ? 0.0f : std::atan2(flat.x, flat.z);
+  const Quat level = Quat::fromAxisAngle({0, 1, 0}, yaw);
+  btTransform t(toBt(level), toBt(position + Vec3{0, params_.cgHeight, 0}));
   body_->setWorldTransform(t);
   body_->setInterpolationWorldTransform(t);
+  // It stops falling and tumbling: kept, the speed of the fall would carry it through the floor
+  // in one step and it would fall again for ever.
+  btVector3 v = body_->getLinearVelocity();
+  body_->setLinearVelocity(btVector3(v.x(), std::max<btScalar>(0, v.y()), v.z()));
+  body_->setAngularVelocity(btVector3(0, body_->getAngularVelocity().y(), 0));
   body_->activate(true);
 }
 

@@ -90,7 +90,8 @@ class CarPhysics {
   // Upright where it stands, a little above the ground, heading kept, motion stopped.
   void resetUpright();
   void teleport(Vec3 position, Quat rotation);
-  // Puts the car somewhere else as it is: heading, speed and spin kept (a rescue after a fall).
+  // Puts the car somewhere else as it is: heading, speed and yaw kept (a rescue after a fall),
+  // but level and no longer falling or tumbling.
   void moveTo(Vec3 position);
   // Disabled: frozen in place, no forces, no collisions pushing it.
   void setEnabled(bool on);

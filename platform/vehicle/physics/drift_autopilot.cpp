@@ -29,6 +29,11 @@ constexpr float kEntryReach = 12.0f;
 constexpr float kStuckKmh = 3.0f;
 constexpr float kStuckTime = 1.5f;
 constexpr float kReverseTime = 1.5f;
+// rad of heading error past which the car goes the wrong way round the circle.
+constexpr float kWrongWay = 2.0f;
+// The entry's handbrake is held up to kLongestHandbrake s until the body slips kLooseSlip rad.
+constexpr float kLongestHandbrake = 0.7f;
+constexpr float kLooseSlip = 0.17f;
 // s of approaching after which a slide starts from a less ideal place.
 constexpr float kApproachPatience = 3.0f;
 // m/s under which a slide is not worth holding.
@@ -108,10 +113,13 @@ CarInput DriftAutopilot::approach(const CarPhysics& car) {
   float gripLock = car.params().wheelbase() * 7.0f / std::max(v * v, 1.0f);
   float lock = std::clamp(gripLock, 0.08f, car.params().maxSteer);
   CarInput in;
-  in.steer = toInput(car, std::clamp(1.2f * error, -lock, lock));
+  // Going the wrong way round: turn about to the right (the way the circle goes), slowly.
+  const bool wrongWay = std::fabs(error) > kWrongWay;
+  in.steer = toInput(car, wrongWay ? lock : std::clamp(1.2f * error, -lock, lock));
   // Far outside the circle: slower, so the grip allows the turn back in.
-  const float wantedSpeed =
+  float wantedSpeed =
       std::max(kMinHoldSpeed, params_.entrySpeed - 0.3f * std::max(0.0f, offset - kEntryReach));
+  if (wrongWay) wantedSpeed = kMinHoldSpeed;
   in.throttle = std::clamp(0.3f + 0.5f * (wantedSpeed + 0.5f - v), 0.0f, 1.0f);
   if (std::fabs(error) > 0.6f) in.throttle = std::min(in.throttle, 0.5f);
   // Keep the driven rear wheels near their grip peak: no slide before the entry.
@@ -134,7 +142,11 @@ CarInput DriftAutopilot::entry(const CarPhysics& car) {
   CarInput in;
   in.steer = toInput(car, params_.entrySteer * car.params().maxSteer);
   in.throttle = 1.0f;
-  in.handbrake = phaseTime_ <= params_.handbrakeTime ? 1.0f : 0.0f;
+  // The handbrake stays on a little longer for a car that is slow to let go.
+  const bool loose = std::fabs(car.bodySlipAngle()) > kLooseSlip;
+  in.handbrake = phaseTime_ <= params_.handbrakeTime || (!loose && phaseTime_ <= kLongestHandbrake)
+                     ? 1.0f
+                     : 0.0f;
   if (std::fabs(car.bodySlipAngle()) > params_.entrySlip) {
     startHold();
   } else if (phaseTime_ > 2.0f) {

@@ -23,6 +23,7 @@ namespace {
 
 constexpr float kDeg = 3.14159265f / 180.0f;
 constexpr float kMphPerKmh = 0.621371f;
+constexpr float kLyingReset = 2.0f;  // s an autopilot's car lies on its side before it is reset
 
 float held(const InputState& in, Key a, Key b) {
   return in.keyHeld(a) || in.keyHeld(b) ? 1.0f : 0.0f;
@@ -202,6 +203,13 @@ void CarController::beforePhysics(float dt) {
   if (canControl && runtime().input().keyDown(Key::R)) {
     physics_->resetUpright();
     syncObject();
+  }
+  // An autopilot on its side or roof does what the player would: R after a moment.
+  lyingTime_ = autopilot_ != AutopilotMode::Off && physics_->up().y < 0.5f ? lyingTime_ + dt : 0;
+  if (lyingTime_ > kLyingReset) {
+    physics_->resetUpright();
+    syncObject();
+    lyingTime_ = 0;
   }
   if (repairRequest) {
     physics_->repair();

@@ -115,6 +115,7 @@ class CarController : public Component {
   HandlingBehaviour behaviour_ = HandlingBehaviour::Default;
   Vec3 synced_{};
   bool controllerEnabled_ = true;
+  float lyingTime_ = 0;  // s the car has lain on its side or roof under an autopilot
 };
 
 void registerVehicleComponents(ComponentRegistry& registry);

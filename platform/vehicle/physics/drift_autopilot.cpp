@@ -28,7 +28,7 @@ constexpr float kEntryReach = 12.0f;
 // Under kStuckKmh for kStuckTime s counts as stuck; the car then reverses for kReverseTime s.
 constexpr float kStuckKmh = 3.0f;
 constexpr float kStuckTime = 1.5f;
-constexpr float kReverseTime = 1.5f;
+constexpr float kReverseTime = 2.0f;
 // rad of heading error past which the car goes the wrong way round the circle.
 constexpr float kWrongWay = 2.0f;
 // The entry's handbrake is held up to kLongestHandbrake s until the body slips kLooseSlip rad.
@@ -59,7 +59,7 @@ CarPhysics::Controller DriftAutopilot::controller(const DriftAutopilotParams& pa
 CarInput DriftAutopilot::update(const CarPhysics& car, float dt) {
   float slip = car.bodySlipAngle();
   Phase before = phase_;
-  if (phase_ != Phase::Recover && phase_ != Phase::Approach && std::fabs(slip) > params_.spinSlip) {
+  if ((phase_ == Phase::Entry || phase_ == Phase::Hold) && std::fabs(slip) > params_.spinSlip) {
     phase_ = Phase::Recover;
   }
   // Held against a wall or an obstacle: back away, then start again.
@@ -85,7 +85,10 @@ CarInput DriftAutopilot::update(const CarPhysics& car, float dt) {
       in = recover(car, dt);
       break;
     case Phase::Reverse:
-      in.brake = 1;  // at a standstill the held brake engages reverse and drives backwards
+      // At a standstill the held brake engages reverse and drives backwards; the right lock swings
+      // the nose left, away from what a car turning right ran into.
+      in.brake = 1;
+      in.steer = 1;
       if (phaseTime_ > kReverseTime) {
         phase_ = Phase::Approach;
         phaseTime_ = 0;

@@ -66,12 +66,12 @@ TEST(TractionAssist, CutsWheelSpinWhenStraightAndGradesABigSlide) {
   struct Case {
     float slipDeg, slipRatio, throttle;
   } cases[] = {
-      {0, 0.1f, 1},       // in grip: untouched
-      {0, 0.6f, 0},       // burning out straight: cut
-      {25, 2.0f, 1},      // a slide between the two: the driver's throttle
-      {45, 0.85f, 0.5f},  // half way into the slide band: half the cut
-      {60, 0.85f, 0},     // past it: the whole cut
-      {-60, 0.2f, 1},     // a big slide without wheel spin keeps its throttle
+      {0, 0.1f, 1},      // in grip: untouched
+      {0, 0.6f, 0},      // burning out straight: cut
+      {25, 2.0f, 1},     // a slide between the two: the driver's throttle
+      {45, 1.0f, 0.5f},  // half way into the slide band: half the cut
+      {60, 1.0f, 0},     // past it: the whole cut
+      {-60, 0.2f, 1},    // a big slide without wheel spin keeps its throttle
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slipDeg);

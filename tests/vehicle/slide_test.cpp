@@ -1,5 +1,5 @@
 // A slide held at full throttle: the steering alone keeps a 30-40 degree slide on a circle, the
-// speed holds, and the box shifts up when the engine reaches the limiter.
+// speed holds, and the box shifts in a slide only when the revs call for it.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/vehicle/physics/gearbox.hpp"
 #include "platform/vehicle/physics/physics_world.hpp"
 #include "tests/vehicle/test_arena.hpp"
 
@@ -96,6 +97,34 @@ TEST(Slide, HeldAtFullThrottleBySteeringAlone) {
     EXPECT_GT(f.meanSlipDeg, 28);
     EXPECT_LT(f.meanSlipDeg, 42);
     EXPECT_GT(f.heldSeconds, 4.9f);
+    EXPECT_GE(f.endKmh, f.startKmh - 3.0f * 6.0f) << "at most 3 km/h lost per second";
+    EXPECT_GT(f.minKmh, 35.0f);
+    EXPECT_GE(f.lowestGear, 2) << "no fall back to first on the limiter";
+  }
+}
+
+// Automatic box in a slide: the gear holds while the rear slips, unless the engine reaches the
+// limiter (then up) or the revs fall low (then down).
+TEST(Gearbox, ShiftsInASlideOnlyWhenTheRevsCallForIt) {
+  const CarParams p = CarParams::driftCar();
+  struct Case {
+    float rpmShare;  // engine speed as a share of redline, from the driven wheels' spin
+    float forwardSpeed;
+    int expected;  // gear after the step, from second
+  } cases[] = {
+      {0.95f, 11, 2},   // past the grip shift point, but sliding: holds
+      {0.995f, 11, 3},  // on the limiter: up
+      {0.995f, 1, 2},   // spinning against a wall: holds
+      {0.35f, 11, 2},   // low in the slide: holds
+      {0.2f, 11, 1},    // very low: down
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rpmShare);
+    Gearbox box;
+    box.reset(2);
+    const float spin = c.rpmShare * p.redline / Gearbox::rpmFor(p, 2, 1.0f);
+    box.update(p, {1, 0}, {c.forwardSpeed, spin, 0.6f}, 1.0f / 120);
+    EXPECT_EQ(box.gear(), c.expected);
   }
 }
 

@@ -39,8 +39,10 @@ CarParams CarController::params() const {
   p.tyreRear.mu *= std::max(grip, 0.05f);
   if (steering > 0) p.maxSteer = steering * kDeg;
   if (behaviour_ == HandlingBehaviour::Drift) {
-    // The drift behaviour: a looser rear that slides at part throttle and is easy to catch.
+    // The drift behaviour: a looser rear that slides at part throttle and is easy to catch. Its
+    // peak comes as much earlier, so the grip at small slip (straight ahead, at speed) is kept.
     p.tyreRear.mu *= 0.92f;
+    p.tyreRear.peakSlip *= 0.92f;
   }
   return p;
 }

@@ -27,7 +27,7 @@ constexpr float kBumpStopRate = 10.0f;       // times the spring rate past full 
 constexpr float kAbsSlipShare = 1.0f;        // ABS lets the braking slip run this far past the peak
 constexpr float kSlideLimit = 40.0f * kDeg;  // body slip the traction assist turns back from
 constexpr float kSlideRestore = 15.0f;       // rad/s² of yaw per rad of body slip past the limit
-constexpr float kSlipRateDamping = 14.0f;    // 1/s of body slip rate fought in any slide
+constexpr float kSlipRateDamping = 16.0f;    // 1/s of body slip rate fought in any slide
 constexpr float kSlideYawDamping = 8.0f;     // 1/s of body slip rate fought by the traction assist
 constexpr int kCarMask =
     phys::kGroupStatic | phys::kGroupCar | phys::kGroupDynamic | phys::kGroupTrigger;

@@ -1,6 +1,7 @@
 // Every catalogue car on the TestTrack, driven with the keyboard as a player would and measured
 // from its telemetry: straight at full throttle, a steering tap at speed, the keyboard's lock at
-// 40 and 80 km/h, braking from 100 km/h, and steering while braking.
+// 40 and 80 km/h, braking from 100 km/h, steering while braking, and (in the drift handling) a
+// slide held at full throttle.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "platform/vehicle/control/car_controller.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 #include "platform/vehicle/physics/telemetry.hpp"
+#include "tests/vehicle/slide_driver.hpp"
 
 namespace qb {
 namespace {
@@ -70,6 +72,7 @@ struct TrackRun {
 float wrapDeg(float a) { return std::fmod(a + 540.0f, 360.0f) - 180.0f; }
 
 struct Figures {
+  test::SlideFigures slide;  // drift behaviour only
   float topKmh = 0, headingDeg = 0, tapSlipDeg = 0, lock40 = 0, lock80 = 0, brakeM = 0,
         brakeTurnDeg = 0;
 };
@@ -147,6 +150,16 @@ Figures measure(int car, HandlingBehaviour behaviour) {
         },
         10);
   }
+  if (behaviour == HandlingBehaviour::Drift) {
+    // A slide held at full throttle by the steering alone, on the skidpad's apron.
+    TrackRun run(car, behaviour);
+    test::SlideDriver driver;
+    run.physics->setController([&](const CarPhysics& c, float dt) { return driver(c, dt); });
+    run.physics->setStepObserver(
+        [&](const CarPhysics& c, float dt) { f.slide.observe(c, driver, dt); });
+    for (int i = 0; i < static_cast<int>(30 / kFrame) && driver.holdingFor() < 6; ++i)
+      run.session.runtime().step(kFrame);
+  }
   return f;
 }
 
@@ -178,6 +191,18 @@ TEST(Handling, EveryCarOnTheTestTrack) {
       EXPECT_LE(f.lock80, 9.5f);
       EXPECT_LE(f.brakeM, 40.0f);
       EXPECT_GT(f.brakeTurnDeg, 20.0f) << "a braking car still turns";
+      if (!drift) continue;
+      const test::SlideFigures& s = f.slide;
+      std::printf(
+          "        slide %2.0f..%2.0f deg (mean %2.0f), %2.0f -> %2.0f km/h (min %2.0f), "
+          "gears %d..%d, drifting %.1f s\n",
+          s.minSlipDeg, s.maxSlipDeg, s.meanSlipDeg, s.startKmh, s.endKmh, s.minKmh, s.lowestGear,
+          s.highestGear, s.heldSeconds);
+      EXPECT_GT(s.meanSlipDeg, 25);
+      EXPECT_LT(s.meanSlipDeg, 42);
+      EXPECT_GT(s.heldSeconds, 4.9f) << "the slide lasts";
+      EXPECT_GE(s.endKmh, s.startKmh - 3.0f * 6.0f) << "at most 3 km/h lost per second";
+      EXPECT_GT(s.minKmh, 30.0f);
     }
   }
 }

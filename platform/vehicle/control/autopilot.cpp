@@ -6,6 +6,7 @@
 #include "platform/engine/component_registry.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/physics_scene.hpp"
 #include "platform/vehicle/control/steering_ramp.hpp"
 #include "platform/vehicle/control/waypoint_driver.hpp"
 #include "platform/vehicle/physics/drift_autopilot.hpp"
@@ -43,6 +44,10 @@ void engageAutopilot(CarController& car, AutopilotMode mode) {
   const bool keys = mode == AutopilotMode::KeysCasual || mode == AutopilotMode::KeysSkilled;
   if (mode == AutopilotMode::Drift || keys) {
     DriftAutopilotParams p;
+    // It looks ahead for walls and obstacles in the scene's physics world.
+    p.blocked = [scene = &physicsScene(rt)](Vec3 from, Vec3 to) {
+      return scene->world().raycast(from, to).has_value();
+    };
     if (auto* area = rt.findComponent<AutopilotArea>()) {
       p.center = area->object().position();
       p.arenaHalfSize = area->halfSize;

@@ -24,6 +24,7 @@ namespace {
 constexpr float kDeg = 3.14159265f / 180.0f;
 constexpr float kMphPerKmh = 0.621371f;
 constexpr float kLyingReset = 2.0f;  // s an autopilot's car lies on its side before it is reset
+constexpr float kStuckReset = 6.0f;  // s an autopilot's car stands still before it is reset
 
 float held(const InputState& in, Key a, Key b) {
   return in.keyHeld(a) || in.keyHeld(b) ? 1.0f : 0.0f;
@@ -206,9 +207,13 @@ void CarController::beforePhysics(float dt) {
     physics_->resetUpright();
     syncObject();
   }
-  // An autopilot on its side or roof does what the player would: R after a moment.
-  lyingTime_ = autopilot_ != AutopilotMode::Off && physics_->up().y < 0.5f ? lyingTime_ + dt : 0;
-  if (lyingTime_ > kLyingReset) {
+  // An autopilot on its side or roof, or hung up where backing out does not help, does what the
+  // player would: R after a moment.
+  const bool autopilot = autopilot_ != AutopilotMode::Off;
+  lyingTime_ = autopilot && physics_->up().y < 0.5f ? lyingTime_ + dt : 0;
+  stuckTime_ = autopilot && physics_->speedKmh() < 1 ? stuckTime_ + dt : 0;
+  if (lyingTime_ > kLyingReset || stuckTime_ > kStuckReset) {
+    stuckTime_ = 0;
     physics_->resetUpright();
     syncObject();
     lyingTime_ = 0;

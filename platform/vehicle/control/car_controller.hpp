@@ -116,6 +116,7 @@ class CarController : public Component {
   Vec3 synced_{};
   bool controllerEnabled_ = true;
   float lyingTime_ = 0;  // s the car has lain on its side or roof under an autopilot
+  float stuckTime_ = 0;  // s the car has stood still under an autopilot
 };
 
 void registerVehicleComponents(ComponentRegistry& registry);

@@ -24,11 +24,11 @@ constexpr float kGravity = 9.81f;
 constexpr float kAirDensity = 1.225f;
 constexpr float kDeg = 0.017453292f;
 constexpr float kBumpStopRate = 10.0f;       // times the spring rate past full compression
-constexpr float kAbsSlipShare = 1.0f;        // ABS lets the braking slip run this far past the peak
 constexpr float kSlideLimit = 40.0f * kDeg;  // body slip the traction assist turns back from
 constexpr float kSlideRestore = 15.0f;       // rad/s² of yaw per rad of body slip past the limit
 constexpr float kSlipRateDamping = 16.0f;    // 1/s of body slip rate fought in any slide
 constexpr float kSlideYawDamping = 8.0f;     // 1/s of body slip rate fought by the traction assist
+constexpr float kAssistMinSpeed = 3.0f;      // m/s forward under which no slide is assisted
 constexpr int kCarMask =
     phys::kGroupStatic | phys::kGroupCar | phys::kGroupDynamic | phys::kGroupTrigger;
 
@@ -137,15 +137,20 @@ Vec3 CarPhysics::up() const { return toQb(body_->getWorldTransform().getBasis().
 Vec3 CarPhysics::linearVelocity() const { return toQb(body_->getLinearVelocity()); }
 Vec3 CarPhysics::angularVelocity() const { return toQb(body_->getAngularVelocity()); }
 
+float CarPhysics::forwardSlip() const {
+  return forwardSpeed() > kAssistMinSpeed ? bodySlip_ : 0.0f;
+}
+
 CarPhysics::SteerFrame CarPhysics::steerFrame() const {
   SteerFrame f;
   // A slide gets the full lock back, for the counter-steer it needs.
+  const float slide = aids::travelCentring(forwardSlip());
   const float speedLock = aids::speedLock(params_.maxSteer, speedKmh());
-  f.lock = speedLock + aids::travelCentring(bodySlip_) * (params_.maxSteer - speedLock);
-  const float vx = forwardSpeed();
-  if (aids_.tractionAssist && std::fabs(vx) > 1.0f) {
-    const float frontAngle = std::atan2(lateralSpeed() + params_.cgToFront * yawRate(), vx);
-    f.centre = aids::travelCentring(bodySlip_) * frontAngle;
+  f.lock = speedLock + slide * (params_.maxSteer - speedLock);
+  if (aids_.tractionAssist && slide > 0) {
+    const float frontAngle =
+        std::atan2(lateralSpeed() + params_.cgToFront * yawRate(), forwardSpeed());
+    f.centre = slide * frontAngle;
   }
   return f;
 }
@@ -332,7 +337,7 @@ void CarPhysics::applyForces(float dt) {
   if (aids_.tractionControl)
     throttle = aids::tractionThrottle(throttle, drivenSlip, drivenTyre.peakSlip);
   if (aids_.tractionAssist && !held_)
-    throttle = aids::assistThrottle(throttle, drivenSlip, drivenTyre.peakSlip, bodySlip_);
+    throttle = aids::assistThrottle(throttle, drivenSlip, drivenTyre.peakSlip, forwardSlip());
   aids::StabilityAction esc;
   if (aids_.stability) esc = aids::stability(vx, yaw, delta, p.wheelbase());
 
@@ -411,7 +416,7 @@ void CarPhysics::applyForces(float dt) {
     float pedal = brake;
     if (aids_.abs || aids_.tractionAssist) {
       absFactor_[i] = aids::absFactor(absFactor_[i], brake, wheels_[i].slipRatio * sign(vx),
-                                      kAbsSlipShare * tyreOf(i).peakSlip, dt);
+                                      tyreOf(i).peakSlip, dt);
       pedal *= absFactor_[i];
     } else {
       absFactor_[i] = 1.0f;
@@ -499,15 +504,16 @@ void CarPhysics::applyForces(float dt) {
   // Traction assistance in a slide: the body slip changes slowly (a driver can follow it), its
   // growth is damped harder in a big slide, and past kSlideLimit the nose is turned back towards
   // the travel, so the front wheels can still reach the direction the car goes.
-  const float inSlide = aids_.tractionAssist ? aids::travelCentring(bodySlip_) : 0.0f;
+  const float slip = forwardSlip();
+  const float inSlide = aids_.tractionAssist ? aids::travelCentring(slip) : 0.0f;
   if (inSlide > 0) {
-    const float slide = aids::slideAssistWeight(bodySlip_);
+    const float slide = aids::slideAssistWeight(slip);
     float inertia =
         body_->getInvInertiaDiagLocal().y() > 0 ? 1.0f / body_->getInvInertiaDiagLocal().y() : 0;
     float accel = bodySlipRate_ * kSlipRateDamping * inSlide;  // rad/s², + turning right
-    if (bodySlip_ * bodySlipRate_ > 0) accel += bodySlipRate_ * kSlideYawDamping * slide;
-    const float beyond = std::fabs(bodySlip_) - kSlideLimit;
-    if (beyond > 0) accel += sign(bodySlip_) * beyond * kSlideRestore;
+    if (slip * bodySlipRate_ > 0) accel += bodySlipRate_ * kSlideYawDamping * slide;
+    const float beyond = std::fabs(slip) - kSlideLimit;
+    if (beyond > 0) accel += sign(slip) * beyond * kSlideRestore;
     body_->applyTorque(bUp * (accel * inertia));
   }
 }

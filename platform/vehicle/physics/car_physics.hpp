@@ -111,6 +111,8 @@ class CarPhysics {
   void updateFrozen();
   void zeroMotion();
   // Steering frame of the present motion: the angle (rad) input 0 gives and the lock (rad).
+  // The body slip the traction assistance works on: a forward slide only, not reversing.
+  float forwardSlip() const;
   struct SteerFrame {
     float centre = 0;
     float lock = 0;

@@ -34,6 +34,13 @@ constexpr float kWrongWay = 2.0f;
 // The entry's handbrake is held up to kLongestHandbrake s until the body slips kLooseSlip rad.
 constexpr float kLongestHandbrake = 0.7f;
 constexpr float kLooseSlip = 0.17f;
+// s under the settled slip after which a held slide counts as lost.
+constexpr float kSlideLostTime = 0.5f;
+// The approach looks ahead at this height (m) for kProbeTime s of travel, at least kProbeReach m.
+constexpr float kProbeHeight = 0.5f;
+constexpr float kProbeTime = 1.2f;
+constexpr float kProbeReach = 8.0f;
+constexpr float kProbeMargin = 0.4f;  // m beside the car's sides
 // s of approaching after which a slide starts from a less ideal place.
 constexpr float kApproachPatience = 3.0f;
 // m/s under which a slide is not worth holding.
@@ -84,16 +91,18 @@ CarInput DriftAutopilot::update(const CarPhysics& car, float dt) {
     case Phase::Recover:
       in = recover(car, dt);
       break;
-    case Phase::Reverse:
-      // At a standstill the held brake engages reverse and drives backwards; the right lock swings
-      // the nose left, away from what a car turning right ran into.
+    case Phase::Reverse: {
+      // At a standstill the held brake engages reverse and drives backwards; the lock is the one
+      // that swings the nose towards the circle's centre (reversing turns the other way).
+      const float toCentre = angleTo(flat(car.forward()), flat(params_.center - car.position()));
       in.brake = 1;
-      in.steer = 1;
+      in.steer = toCentre > 0 ? -1.0f : 1.0f;
       if (phaseTime_ > kReverseTime) {
         phase_ = Phase::Approach;
         phaseTime_ = 0;
       }
       break;
+    }
   }
   previousSlip_ = car.bodySlipAngle();
   return in;
@@ -110,6 +119,8 @@ CarInput DriftAutopilot::approach(const CarPhysics& car) {
   float lean = std::atan(offset / 6.0f);
   Flat wanted{tangent.x * std::cos(lean) - out.x * std::sin(lean),
               tangent.z * std::cos(lean) - out.z * std::sin(lean)};
+  const Vec2 clear = clearHeading(car, {wanted.x, wanted.z});
+  wanted = {clear.x, clear.y};
   float error = angleTo(flat(car.forward()), wanted);
   float v = car.forwardSpeed();
   // Road wheel angle that keeps the cornering force within about 0.7 g.
@@ -138,6 +149,29 @@ CarInput DriftAutopilot::approach(const CarPhysics& car) {
     phaseTime_ = 0;
   }
   return in;
+}
+
+bool DriftAutopilot::pathBlocked(const CarPhysics& car, Vec2 direction, float reach) const {
+  const Vec3 middle = car.position() + Vec3{0, kProbeHeight, 0};
+  const Vec3 along{direction.x * reach, 0, direction.y * reach};
+  const float side = car.params().chassisHalfExtents.x + kProbeMargin;
+  const Vec3 right{direction.y * side, 0, -direction.x * side};
+  for (const Vec3& from : {middle, middle + right, middle - right})
+    if (params_.blocked(from, from + along)) return true;
+  return false;
+}
+
+Vec2 DriftAutopilot::clearHeading(const CarPhysics& car, Vec2 wanted) const {
+  if (!params_.blocked) return wanted;
+  const float reach = std::max(kProbeReach, kProbeTime * car.speedKmh() / 3.6f);
+  // Straight on first, then alternately right and left, further each time.
+  for (float turn : {0.0f, 0.45f, -0.45f, 0.9f, -0.9f, 1.35f, -1.35f, 1.8f, -1.8f}) {
+    // Turning right (+) rotates (x, z) towards the heading's right, (z, -x).
+    const float c = std::cos(turn), s = std::sin(turn);
+    const Vec2 d{wanted.x * c + wanted.y * s, -wanted.x * s + wanted.y * c};
+    if (!pathBlocked(car, d, reach)) return d;
+  }
+  return wanted;
 }
 
 // Steer into the circle, full throttle and a flick of handbrake until the rear lets go.
@@ -183,7 +217,7 @@ CarInput DriftAutopilot::hold(const CarPhysics& car, float dt) {
   float beta = car.bodySlipAngle();
   // The slide was lost (the car gripped again): approach and start another.
   settledTime_ = std::fabs(beta) < k.settledSlip ? settledTime_ + dt : 0.0f;
-  if (settledTime_ > k.settleTime) {
+  if (settledTime_ > kSlideLostTime) {
     phase_ = Phase::Approach;
     phaseTime_ = 0;
     settledTime_ = 0;

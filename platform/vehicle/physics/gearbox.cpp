@@ -43,7 +43,8 @@ Pedals Gearbox::update(const CarParams& p, Pedals driver, const Sense& s, float 
         shiftTo(p, forward ? -1 : 1);
         reverseTimer_ = 0;
       }
-    } else {
+    } else if (going > 0.1f || along >= kReverseSpeed) {
+      // A pedal tapped on and off still counts as held: only driving on starts the time again.
       reverseTimer_ = 0;
     }
     if (gear_ < 0) out = {driver.brake, driver.throttle};

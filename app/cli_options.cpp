@@ -119,10 +119,14 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
       if (!(o.screenshot = value(a))) return std::nullopt;
     } else if (a == "--autopilot") {
       if (!(o.autopilot = value(a))) return std::nullopt;
-      if (*o.autopilot != "drift" && *o.autopilot != "off") {
-        error = "--autopilot takes 'drift' or 'off', got " + shown(*o.autopilot);
+      const std::string& m = *o.autopilot;
+      if (m != "drift" && m != "keys-casual" && m != "keys-skilled" && m != "off") {
+        error =
+            "--autopilot takes 'drift', 'keys-casual', 'keys-skilled' or 'off', got " + shown(m);
         return std::nullopt;
       }
+    } else if (a == "--telemetry") {
+      if (!(o.telemetry = value(a))) return std::nullopt;
     } else {
       error = "unknown option " + shown(a);
       return std::nullopt;
@@ -167,7 +171,11 @@ Options:
   --device-language CODE   the device language the game sees (tr, de, en, ...); default
                            from $LANGUAGE / $LC_ALL / $LC_MESSAGES / $LANG
   --scene NAME             start in the scene NAME instead of the loading scene
-  --autopilot drift|off    engage the drift autopilot from the first frame
+  --autopilot MODE         engage an autopilot on the player car from the first frame:
+                           drift, keys-casual or keys-skilled (the drift autopilot pressing
+                           keys as a casual or a skilled player would), or off
+  --telemetry FILE         write the player car's state at every physics step to FILE (CSV
+                           with a header; tools/plot_telemetry.py draws it)
   --clock YYYY-MM-DDTHH:MM:SS
                            the local date and time the game sees, standing still there
                            (script lines move it); default: the device's clock

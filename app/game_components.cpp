@@ -8,6 +8,7 @@
 #include "platform/engine/runtime.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/telemetry_recorder.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 #include "state/language_system_for_loading.hpp"
 
@@ -26,7 +27,10 @@ void registerGameComponents(ComponentRegistry& registry) {
 
 void provideGameServices(Runtime& runtime, GameOptions options) {
   audioMixer(runtime);
-  if (options.driftAutopilot) vehicleSettings(runtime).startAutopilot = AutopilotMode::Drift;
+  if (auto mode = autopilotModeFromName(options.autopilot))
+    vehicleSettings(runtime).startAutopilot = *mode;
+  if (!options.telemetryFile.empty() && !startTelemetry(runtime, options.telemetryFile))
+    runtime.log().write("cannot write telemetry to " + options.telemetryFile);
 }
 
 }  // namespace qb

@@ -25,7 +25,12 @@ GameSession::GameSession(SessionConfig config, Display& display) : config_(std::
   // again); `early` goes out of scope here.
   store_->setLog([log = &runtime_->log()](std::string_view line) { log->write(line); });
   registerGameComponents(runtime_->registry());
-  provideGameServices(*runtime_, GameOptions{config_.driftAutopilot});
+  GameOptions options;
+  options.autopilot = !config_.autopilot.empty() ? config_.autopilot
+                      : config_.driftAutopilot   ? "drift"
+                                                 : "";
+  options.telemetryFile = config_.telemetryFile;
+  provideGameServices(*runtime_, options);
 }
 
 GameSession::~GameSession() {

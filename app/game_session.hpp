@@ -19,6 +19,8 @@ struct SessionConfig {
   std::optional<std::string> scene;  // start here instead of the first scene
   bool driftAutopilot = false;
   std::optional<LocalDateTime> clock;  // a set clock that stands still; none: the device's
+  std::string autopilot;      // "drift", "keys-casual", "keys-skilled"; empty: driftAutopilot
+  std::string telemetryFile;  // empty: none
   Log::Sink logSink;
 };
 

@@ -17,8 +17,8 @@
 #include "app/state_command.hpp"
 #include "platform/engine/display.hpp"
 #include "platform/engine/frame_stats.hpp"
-#include "platform/script/clock_verbs.hpp"
 #include "platform/headless/headless_runner.hpp"
+#include "platform/script/clock_verbs.hpp"
 #include "platform/script/script.hpp"
 #include "platform/script/script_player.hpp"
 #include "platform/vehicle/control/driving_verbs.hpp"
@@ -37,8 +37,9 @@ SessionConfig sessionConfig(const CliOptions& o, const char* argv0) {
   config.saveFile = dataDirectory(o.dataDir) / "save.db";
   config.deviceLanguage = o.deviceLanguage ? *o.deviceLanguage : desktopLanguage();
   config.scene = o.scene;
-  config.driftAutopilot = o.autopilot && *o.autopilot == "drift";
   config.clock = o.clock;
+  if (o.autopilot) config.autopilot = *o.autopilot;
+  if (o.telemetry) config.telemetryFile = *o.telemetry;
   config.logSink = [](std::string_view line) { std::cout << line << '\n'; };
   return config;
 }

@@ -1,6 +1,7 @@
 #include "drive/car_drifting.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "drive/money.hpp"
 #include "drive/show.hpp"
@@ -100,6 +101,7 @@ void CarDrifting::score() {
   if (sliding()) {
     // One more series for every frame of the slide; series are never merged.
     invokeRepeating("AddDriftPoint", kTickFirstDelay, kTickPeriod);
+    driftSeconds_ += deltaTime();
   } else {
     cancelInvoke();
     logFinishedDrift();
@@ -139,10 +141,13 @@ void CarDrifting::GameOverController() {
 
 void CarDrifting::logFinishedDrift() {
   if (currentDriftPoint > 0) {
+    char length[32];
+    std::snprintf(length, sizeof length, " in %.1f s", driftSeconds_);
     log().write("drift +" + std::to_string(ceilToInt(currentDriftPoint)) +
-                (bestBadge_ ? " x" + std::to_string(bestBadge_) : std::string()));
+                (bestBadge_ ? " x" + std::to_string(bestBadge_) : std::string()) + length);
   }
   bestBadge_ = 0;
+  driftSeconds_ = 0;
 }
 
 void CarDrifting::AddDriftPoint() { currentDriftPoint += pointCoefficient; }

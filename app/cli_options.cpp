@@ -77,6 +77,14 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
       o.mode = CliOptions::Mode::Headless;
     } else if (a == "--full-screen") {
       o.fullScreen = true;
+    } else if (a == "--quality") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      if (*v != "0" && *v != "1" && *v != "2") {
+        error = "--quality needs 0, 1 or 2, got " + shown(*v);
+        return std::nullopt;
+      }
+      o.quality = (*v)[0] - '0';
     } else if (a == "--frame-stats") {
       o.frameStats = true;
     } else if (a == "--fps" || a == "--seconds" || a == "--after-seconds") {
@@ -181,6 +189,8 @@ Options:
                            (script lines move it); default: the device's clock
   --scenes DIR             read scene files from DIR
   --full-screen            open the window full screen
+  --quality N              the window's drawing quality: 0 (half resolution, plain edges
+                           and shadows), 1 or 2 (full resolution, smoothed edges; default 2)
   --screenshot FILE        save a PNG of the window after --after-seconds S, then quit
   --after-seconds S        game time before --screenshot is taken
   --help                   this text

@@ -25,8 +25,9 @@ struct CliOptions {
   std::optional<double> screenshotAfter;
   std::optional<LocalDateTime> clock;  // a set clock that stands still
   bool fullScreen = false;
-  bool frameStats = false;  // headless: print the logic steps' times at the end
-  std::string stateFile;    // state load FILE
+  std::optional<int> quality;  // the window's quality level from the start (0, 1 or 2)
+  bool frameStats = false;     // headless: print the logic steps' times at the end
+  std::string stateFile;       // state load FILE
 };
 
 // Parses the arguments (without the program name). On a bad argument returns nothing and sets

@@ -89,6 +89,7 @@ int runWindow(const CliOptions& o, const char* argv0) {
     d.started = started;
     d.fps = o.fps;
     d.fullScreen = o.fullScreen;
+    if (o.quality) d.quality = *o.quality;
     if (o.screenshot) d.screenshot = *o.screenshot;
     if (o.screenshotAfter) d.screenshotAfter = *o.screenshotAfter;
     d.dataDir = dataDirectory(o.dataDir);

@@ -6,22 +6,36 @@ Edit the table, run this, commit the files."""
 import json
 import pathlib
 
-# name, body colour, preset, mass kg, power share, grip share, full lock degrees
+# name, body colour, preset, mass kg, power share, grip share, full lock degrees, body shape
 CARS = [
-    ("Velo", "#d8dce3", "drift", 1080, 0.85, 1.00, 36),
-    ("Marten", "#c0392b", "drift", 1120, 0.95, 1.00, 36),
-    ("Sable", "#2c3e50", "road", 1350, 1.00, 1.05, 34),
-    ("Corsair", "#e67e22", "drift", 1150, 1.05, 1.00, 38),
-    ("Lynx", "#f1c40f", "drift", 1100, 1.10, 1.00, 38),
-    ("Tarn", "#16a085", "road", 1420, 1.10, 1.08, 33),
-    ("Brisk", "#8e44ad", "drift", 1040, 1.15, 0.96, 40),
-    ("Harrier", "#2980b9", "drift", 1180, 1.25, 1.00, 38),
-    ("Osprey", "#7f8c8d", "road", 1500, 1.30, 1.13, 33),
-    ("Ridge", "#27ae60", "drift", 1220, 1.35, 1.02, 39),
-    ("Comet", "#ff5fa2", "drift", 1090, 1.20, 1.00, 40),
-    ("Vanta", "#1e1e24", "drift", 1250, 1.45, 1.08, 39),
-    ("Zephyr", "#ecf0f1", "drift", 1160, 1.55, 1.14, 41),
+    ("Velo", "#d8dce3", "drift", 1080, 0.85, 1.00, 36, "hatchback"),
+    ("Marten", "#c0392b", "drift", 1120, 0.95, 1.00, 36, "hatchback"),
+    ("Sable", "#2c3e50", "road", 1350, 1.00, 1.05, 34, "saloon"),
+    ("Corsair", "#e67e22", "drift", 1150, 1.05, 1.00, 38, "coupe"),
+    ("Lynx", "#f1c40f", "drift", 1100, 1.10, 1.00, 38, "hatchback"),
+    ("Tarn", "#16a085", "road", 1420, 1.10, 1.08, 33, "saloon"),
+    ("Brisk", "#8e44ad", "drift", 1040, 1.15, 0.96, 40, "hatchback"),
+    ("Harrier", "#2980b9", "drift", 1180, 1.25, 1.00, 38, "coupe"),
+    ("Osprey", "#7f8c8d", "road", 1500, 1.30, 1.13, 33, "pickup"),
+    ("Ridge", "#27ae60", "drift", 1220, 1.35, 1.02, 39, "pickup"),
+    ("Comet", "#ff5fa2", "drift", 1090, 1.20, 1.00, 40, "coupe"),
+    ("Vanta", "#1e1e24", "drift", 1250, 1.45, 1.08, 39, "coupe"),
+    ("Zephyr", "#ecf0f1", "drift", 1160, 1.55, 1.14, 41, "saloon"),
 ]
+
+# Where each body shape's parts sit (metres, +z forward); the meshes "body_<shape>" and
+# "glass_<shape>" are made by the game (platform/desktop/car_meshes.cpp) to the same figures:
+# rear and front ends, half width, head- and tail-light heights, spoiler or none.
+BODIES = {
+    "hatchback": {"rear": -1.85, "front": 2.0, "half": 0.86, "head": 0.66, "tail": 0.8,
+                  "spoiler": [0, 1.42, -1.72]},
+    "coupe": {"rear": -2.15, "front": 2.15, "half": 0.88, "head": 0.6, "tail": 0.74,
+              "spoiler": [0, 0.98, -1.98]},
+    "saloon": {"rear": -2.3, "front": 2.3, "half": 0.88, "head": 0.64, "tail": 0.8,
+               "spoiler": None},
+    "pickup": {"rear": -2.45, "front": 2.35, "half": 0.9, "head": 0.8, "tail": 0.88,
+               "spoiler": None},
+}
 
 
 def part(name, position, scale, colour, mesh="box", rotation=None):
@@ -33,14 +47,44 @@ def part(name, position, scale, colour, mesh="box", rotation=None):
 
 
 def wheel(name, x, z):
-    tyre = part(name, [x, 0.31, z], [0.62, 0.24, 0.62], "#151515", "cylinder", [0, 0, 90])
-    tyre["children"] = [part("Rim", [0, 0.52 if x > 0 else -0.52, 0], [0.62, 0.1, 0.62], "#b8bec6",
-                             "cylinder")]
+    # The window turns the tyre with its spin and the front ones with the steering.
+    tyre = part(name, [x, 0.31, z], [0.24, 0.62, 0.62], "#18181a", "tyre")
+    if x < 0:
+        tyre["rotation"] = [0, 180, 0]
+    tyre["children"] = [part("Rim", [0, 0, 0], [1, 1, 1], "#c9ced6", "rim")]
     return tyre
 
 
+def body_parts(shape, colour):
+    b = BODIES[shape]
+    front, rear, half = b["front"], b["rear"], b["half"]
+    parts = [
+        part("Body", [0, 0, 0], [1, 1, 1], colour, f"body_{shape}"),
+        part("Glass", [0, 0, 0], [1, 1, 1], "#1b2430", f"glass_{shape}"),
+        part("Bumper_Front", [0, 0.36, front - 0.05], [2 * half * 0.86, 0.13, 0.12], "#35363b"),
+        part("Bumper_Rear", [0, 0.38, rear + 0.05], [2 * half * 0.86, 0.13, 0.12], "#35363b"),
+        part("Grille", [0, b["head"] - 0.08, front - 0.1], [0.62, 0.1, 0.08], "#111114"),
+        part("Headlight_L", [-half * 0.62, b["head"], front - 0.17], [0.3, 0.09, 0.12], "#fff4c8",
+             "lamp"),
+        part("Headlight_R", [half * 0.62, b["head"], front - 0.17], [0.3, 0.09, 0.12], "#fff4c8",
+             "lamp"),
+        {"name": "Taillights", "children": [
+            part("Taillight_L", [-half * 0.7, b["tail"], rear + 0.1], [0.3, 0.09, 0.1],
+                 "#c01818", "lamp"),
+            part("Taillight_R", [half * 0.7, b["tail"], rear + 0.1], [0.3, 0.09, 0.1],
+                 "#c01818", "lamp")]},
+    ]
+    if b["spoiler"]:
+        parts.append(part("Spoiler", b["spoiler"], [1.45, 0.05, 0.28], "#202024"))
+    if shape == "pickup":
+        parts.append(part("Bed", [0, 1.04, (rear + 0.1 - 0.64) / 2], [2 * half - 0.3, 0.04,
+                                                                        -0.64 - rear - 0.1],
+                          "#1e1f22"))
+    return parts
+
+
 def car(entry, drift):
-    name, colour, preset, mass, power, grip, lock = entry
+    name, colour, preset, mass, power, grip, lock, shape = entry
     components = [
         {"type": "CarController", "preset": preset, "mass": mass, "power": power, "grip": grip,
          "steering": lock},
@@ -51,19 +95,7 @@ def car(entry, drift):
         "name": name,
         "tag": "Player",
         "components": components,
-        "children": [
-            part("Body", [0, 0.6, -0.05], [1.62, 0.5, 4.1], colour),
-            part("Hood", [0, 0.86, 1.25], [1.5, 0.08, 1.3], colour, rotation=[4, 0, 0]),
-            part("Cabin", [0, 1.08, -0.35], [1.42, 0.46, 1.9], "#1d2733"),
-            part("Roof", [0, 1.33, -0.4], [1.36, 0.05, 1.6], colour),
-            part("Bumper_Front", [0, 0.42, 2.03], [1.66, 0.24, 0.16], "#2a2a2e"),
-            part("Bumper_Rear", [0, 0.42, -2.13], [1.66, 0.24, 0.16], "#2a2a2e"),
-            part("Headlight_L", [-0.55, 0.7, 2.0], [0.36, 0.12, 0.06], "#fff4c8"),
-            part("Headlight_R", [0.55, 0.7, 2.0], [0.36, 0.12, 0.06], "#fff4c8"),
-            {"name": "Taillights", "children": [
-                part("Taillight_L", [-0.58, 0.72, -2.1], [0.34, 0.12, 0.06], "#c01818"),
-                part("Taillight_R", [0.58, 0.72, -2.1], [0.34, 0.12, 0.06], "#c01818")]},
-            part("Spoiler", [0, 1.0, -1.9], [1.5, 0.06, 0.3], "#202024"),
+        "children": body_parts(shape, colour) + [
             wheel("Wheel_FL", -0.84, 1.28),
             wheel("Wheel_FR", 0.84, 1.28),
             wheel("Wheel_RL", -0.84, -1.25),

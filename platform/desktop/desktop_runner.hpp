@@ -27,6 +27,7 @@ struct DesktopOptions {
   int width = 1280, height = 720;  // window pixels at start
   int fps = 30;  // frames drawn per second until the game's settings set a target frame rate
   bool fullScreen = false;  // cover the monitor
+  int quality = 2;          // the display's quality level at start (0 halves the 3D view)
   // Save a PNG after `screenshotAfter` seconds of game time, then quit. Every drawn frame then
   // runs exactly one logic step, so the picture shows the same moment however fast the machine
   // draws.

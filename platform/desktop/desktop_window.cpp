@@ -16,6 +16,8 @@
 #include "platform/desktop/audio_device.hpp"
 #include "platform/desktop/camera_director.hpp"
 #include "platform/desktop/desktop_runner.hpp"
+#include "platform/desktop/driving_controls_presence.hpp"
+#include "platform/desktop/fxaa_pass.hpp"
 #include "platform/desktop/gl.hpp"
 #include "platform/desktop/input_mapper.hpp"
 #include "platform/desktop/particles.hpp"
@@ -26,6 +28,7 @@
 #include "platform/desktop/textures.hpp"
 #include "platform/desktop/vehicle_effects.hpp"
 #include "platform/desktop/view_target.hpp"
+#include "platform/desktop/wheel_poser.hpp"
 #include "platform/desktop/widget_drawer.hpp"
 #include "platform/desktop/window_display.hpp"
 #include "platform/engine/frame_clock.hpp"
@@ -45,18 +48,21 @@ const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 
 // Clears the effects when a scene unloads, so smoke and marks do not carry into the next one.
 class SceneChangeHook : public FrameHook {
  public:
-  SceneChangeHook(SmokeParticles& smoke, SkidMarks& skids, CameraDirector& cameras)
-      : smoke_(smoke), skids_(skids), cameras_(cameras) {}
+  SceneChangeHook(SmokeParticles& smoke, SkidMarks& skids, CameraDirector& cameras,
+                  WheelPoser& wheels)
+      : smoke_(smoke), skids_(skids), cameras_(cameras), wheels_(wheels) {}
   void onSceneUnload() override {
     smoke_.clear();
     skids_.clear();
     cameras_.reset();
+    wheels_.clear();
   }
 
  private:
   SmokeParticles& smoke_;
   SkidMarks& skids_;
   CameraDirector& cameras_;
+  WheelPoser& wheels_;
 };
 
 }  // namespace
@@ -88,7 +94,9 @@ struct DesktopWindow::Impl {
   bool appliedNeverSleep = false;
   bool backendsReady = false;  // ImGui's SDL and OpenGL backends are set up
 
-  explicit Impl(const DesktopOptions& o) : options(o), display(o.width, o.height, o.fps) {}
+  explicit Impl(const DesktopOptions& o) : options(o), display(o.width, o.height, o.fps) {
+    display.setQualityLevel(o.quality);
+  }
   ~Impl() {
     if (backendsReady) {
       ImGui_ImplOpenGL3_Shutdown();
@@ -220,8 +228,11 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
   SkidMarks skids;
   CameraDirector cameras;
   ViewTarget view;
+  FxaaPass fxaa(runtime.log());
+  WheelPoser wheels;
+  DrivingControlsPresence controlsPresence;
   FrameStats stats;
-  SceneChangeHook hook(smoke, skids, cameras);
+  SceneChangeHook hook(smoke, skids, cameras, wheels);
   runtime.addHook(&hook);
 
   // The logic steps at the target frame rate; a screenshot run steps once per drawn frame.
@@ -251,6 +262,7 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
           dragDegrees += static_cast<float>(e.motion.xrel) * 0.4f;
       }
       input.handle(e, runtime.input());
+      controlsPresence.handle(e);
     }
     if (quit) break;
 
@@ -290,6 +302,7 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
     const float drawnSeconds = static_cast<float>(std::min(frameSeconds, clock.kMaxCatchUpSeconds));
     feedWheelEffects(runtime, smoke, skids, drawnSeconds * runtime.timeScale());
     feedExhaustFlames(runtime, flames, drawnSeconds);
+    wheels.update(runtime, drawnSeconds * runtime.timeScale());
     const DirectedView directed = cameras.update(runtime, drawnSeconds, dragDegrees);
     if (audio) audio->update(runtime);
 
@@ -299,16 +312,24 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
       size.width = std::min(size.width, s.display.requestedWidth());
       size.height = std::min(size.height, s.display.requestedHeight());
     }
-    view.bind(size, s.display.antiAliasing(), {winW, winH});
+    // From quality 1 the edges are smoothed by the post-process pass (the display set-up's
+    // multisample count stays its own setting); quality 0 draws plainer shadows too.
+    const int quality = s.display.qualityLevel();
+    const bool smooth = smoothEdgesFor(quality);
+    view.bind(size, s.display.antiAliasing(), {winW, winH}, smooth);
     renderer.render(runtime, directed, size.width, size.height,
-                    {s.display.shadowCascades(), s.display.shadowDistance()}, skids, smoke,
-                    &flames);
-    view.present(winW, winH);
+                    {s.display.shadowCascades(), s.display.shadowDistance(), quality >= 1}, skids,
+                    smoke, &flames);
+    if (smooth)
+      fxaa.draw(view.resolvedTexture(), size.width, size.height, winW, winH);
+    else
+      view.present(winW, winH);
 
     glViewport(0, 0, winW, winH);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    widgets.setDrivingControlsShown(controlsPresence.shown());
     widgets.draw(runtime, static_cast<float>(winW), static_cast<float>(winH), pointer,
                  runtime.time());
     drawSaveNotice(runtime.store().saveProblem(), static_cast<float>(winW));

@@ -3,9 +3,25 @@
 #include <cstddef>
 
 #include "platform/core/log.hpp"
+#include "platform/desktop/car_meshes.hpp"
 #include "platform/engine/game_object.hpp"
 
 namespace qb {
+
+Material materialFor(const std::string& name) {
+  if (name == "asphalt") return Material::Asphalt;
+  if (name == "terrain") return Material::Terrain;
+  if (name == "lamp") return Material::Lamp;
+  if (name == "rim") return Material::Metal;
+  if (name == "tyre") return Material::Rubber;
+  if (name.starts_with("glass_")) return Material::Glass;
+  return Material::Paint;
+}
+
+std::string shapeFor(const std::string& name) {
+  if (name == "asphalt" || name == "terrain" || name == "lamp") return "box";
+  return name;
+}
 
 MeshLibrary::MeshLibrary(Log& log, std::filesystem::path assetsDir)
     : log_(log), assetsDir_(std::move(assetsDir)) {}
@@ -55,14 +71,23 @@ const GpuMesh& MeshLibrary::get(const std::string& name, const GameObject& asker
                  " cannot be read; drawing a placeholder");
     return it->second;
   }
-  if (auto prim = primitiveMesh(name)) {
+  if (auto made = carMesh(name)) {
+    GpuMesh& m = meshes_[name] = upload(*made);
+    m.closed = name != "ring";
+    m.material = materialFor(name);
+    return m;
+  }
+  const std::string shape = shapeFor(name);
+  if (auto prim = primitiveMesh(shape)) {
     GpuMesh& m = meshes_[name] = upload(*prim);
-    m.closed = name != "plane";
+    m.closed = shape != "plane";
+    m.material = materialFor(name);
     // Its coarser forms, each the next one's finer.
     GpuMesh* finer = &m;
-    for (int level = 1; auto coarse = coarsePrimitiveMesh(name, level); ++level) {
+    for (int level = 1; auto coarse = coarsePrimitiveMesh(shape, level); ++level) {
       GpuMesh& c = meshes_[name + "#coarse" + std::to_string(level)] = upload(*coarse);
       c.closed = m.closed;
+      c.material = m.material;
       finer->coarse = &c;
       finer = &c;
     }

@@ -18,6 +18,17 @@ namespace qb {
 class GameObject;
 class Log;
 
+// How a mesh is shaded, as the lit shader's u_material reads it.
+enum class Material : int { Paint = 0, Asphalt, Terrain, Glass, Metal, Rubber, Lamp };
+
+// The material a mesh name asks for: "asphalt" and "terrain" are boxes textured in world space,
+// "lamp" a box that glows in its colour, "glass_*" glass, "rim" metal, "tyre" rubber; everything
+// else paint.
+Material materialFor(const std::string& meshName);
+
+// The shape a mesh name draws: the material names above that are boxes give "box".
+std::string shapeFor(const std::string& meshName);
+
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
@@ -26,6 +37,7 @@ struct GpuMesh {
   const GpuMesh* coarse = nullptr;  // fewer faces, for when it covers few pixels
   bool closed =
       false;  // a closed primitive wound counter-clockwise from outside: no back face shows
+  Material material = Material::Paint;
 };
 
 class MeshLibrary {

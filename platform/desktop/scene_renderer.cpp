@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/desktop/ground_texture.hpp"
 #include "platform/engine/render_components.hpp"
 #include "platform/engine/runtime.hpp"
 
@@ -22,11 +23,46 @@ SceneRenderer::SceneRenderer(Log& log, std::filesystem::path assetsDir)
       meshes_(log, std::move(assetsDir)),
       lit_(log, "lit", shaders::kLitVertex, shaders::kLitFragment),
       depth_(log, "shadow", shaders::kDepthVertex, shaders::kDepthFragment),
+      sky_(log, "sky", shaders::kSkyVertex, shaders::kSkyFragment),
       effects_(log) {
   glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVao_);
+  constexpr int kNoiseSize = 256;
+  const std::vector<std::uint8_t> noise = groundNoise(kNoiseSize);
+  glGenTextures(1, &noiseTexture_);
+  glBindTexture(GL_TEXTURE_2D, noiseTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kNoiseSize, kNoiseSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
+               noise.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (lit_.valid()) materialUniform_ = lit_.uniform("u_material");
 }
 
-SceneRenderer::~SceneRenderer() { glDeleteBuffers(1, &instanceBuffer_); }
+SceneRenderer::~SceneRenderer() {
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteTextures(1, &noiseTexture_);
+}
+
+SkyColors skyColorsFor(Color c) {
+  const auto mix = [](Color a, Color b, float t) {
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1};
+  };
+  SkyColors s;
+  s.horizon = mix(c, {1, 1, 1, 1}, 0.18f);
+  s.zenith = {c.r * 0.55f, c.g * 0.72f, std::min(1.0f, c.b * 1.02f), 1};
+  s.groundHaze = mix(s.horizon, {0.42f, 0.42f, 0.4f, 1}, 0.35f);
+  // Sky light keeps the old ambient's strength: near white, a little of the sky's hue.
+  const float peak = std::max({c.r, c.g, c.b, 0.05f});
+  s.ambientSky = mix({1, 1.02f, 1.08f, 1}, {c.r / peak, c.g / peak, c.b / peak, 1}, 0.3f);
+  s.ambientGround = {0.55f, 0.5f, 0.45f, 1};
+  return s;
+}
 
 namespace {
 
@@ -122,6 +158,8 @@ void SceneRenderer::drawBatches(const std::vector<const Item*>& batch, Pass pass
       glEnable(GL_CULL_FACE);
     else
       glDisable(GL_CULL_FACE);
+    if (main && (first == 0 || batch[first - 1]->mesh->material != mesh->material))
+      glUniform1i(materialUniform_, static_cast<int>(mesh->material));
     glBindVertexArray(mesh->vao);
     const std::size_t base = first * sizeof(Instance);
     const auto attrib = [&](GLuint loc, GLint size, std::size_t offset) {
@@ -207,6 +245,8 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   glViewport(0, 0, width, height);
   glClearColor(dv.clearColor.r, dv.clearColor.g, dv.clearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const SkyColors sky = skyColorsFor(dv.clearColor);
+  drawSky(dv, aspect, sky, towardsSun, sunColor);
   if (!lit_.valid()) return;
 
   lit_.use();
@@ -215,8 +255,14 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   glUniform3f(lit_.uniform("u_lightDir"), towardsSun.x, towardsSun.y, towardsSun.z);
   glUniform3f(lit_.uniform("u_lightColor"), sunColor.r, sunColor.g, sunColor.b);
   glUniform1f(lit_.uniform("u_ambient"), ambient);
-  glUniform3f(lit_.uniform("u_fogColor"), dv.clearColor.r, dv.clearColor.g, dv.clearColor.b);
-  glUniform1f(lit_.uniform("u_fogDistance"), dv.view.farPlane);
+  glUniform3f(lit_.uniform("u_fogColor"), sky.horizon.r, sky.horizon.g, sky.horizon.b);
+  glUniform3f(lit_.uniform("u_skyColor"), sky.ambientSky.r, sky.ambientSky.g, sky.ambientSky.b);
+  glUniform3f(lit_.uniform("u_groundColor"), sky.ambientGround.r, sky.ambientGround.g,
+              sky.ambientGround.b);
+  // Fog: about a fifth at 35 % of the far plane, two thirds at 75 %.
+  glUniform1f(lit_.uniform("u_fogDensity"), 1.4f / std::max(dv.view.farPlane, 1.0f));
+  glUniform3f(lit_.uniform("u_eye"), dv.view.eye.x, dv.view.eye.y, dv.view.eye.z);
+  glUniform1i(lit_.uniform("u_softShadows"), shadowSettings.soft ? 1 : 0);
   glUniform1i(lit_.uniform("u_cascadeCount"), cascades.count);
   glUniform1fv(lit_.uniform("u_cascadeEnd"), 4, cascades.end.data());
   glUniformMatrix4fv(lit_.uniform("u_lightViewProj"), 4, GL_FALSE,
@@ -226,6 +272,10 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
   glUniform1i(lit_.uniform("u_shadowMap"), 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, noiseTexture_);
+  glUniform1i(lit_.uniform("u_noise"), 1);
+  glActiveTexture(GL_TEXTURE0);
 
   // Opaque first, by mesh; then the translucent far to near, blended over what is behind.
   const Frustum frustum = Frustum::fromViewProjection(viewProj);
@@ -254,6 +304,42 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   glBindVertexArray(0);
 
   effects_.draw(viewProj, pixelsPerMetre, skids, smoke, flames, dv.view.eye);
+}
+
+void SceneRenderer::drawSky(const DirectedView& dv, float aspect, const SkyColors& sky,
+                            Vec3 towardsSun, Color sunColor) {
+  if (!sky_.valid()) return;
+  // The inverse of the view-projection without the eye's position: rays from the camera.
+  const Vec3 forward = (dv.view.target - dv.view.eye).normalized();
+  const Vec3 right = cross(forward, dv.view.up).normalized();
+  const Vec3 up = cross(right, forward);
+  const float tanHalf = std::tan(dv.view.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+  Mat4 rays = Mat4::identity();
+  for (int r = 0; r < 3; ++r) {
+    const float rv[3] = {right.x, right.y, right.z}, uv[3] = {up.x, up.y, up.z},
+                fv[3] = {forward.x, forward.y, forward.z};
+    rays.at(r, 0) = rv[r] * tanHalf * aspect;
+    rays.at(r, 1) = uv[r] * tanHalf;
+    rays.at(r, 2) = 0;
+    rays.at(r, 3) = fv[r];
+  }
+  rays.at(3, 0) = rays.at(3, 1) = rays.at(3, 2) = 0;
+  rays.at(3, 3) = 1;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  sky_.use();
+  glUniformMatrix4fv(sky_.uniform("u_inverseViewProj"), 1, GL_FALSE, rays.data());
+  glUniform3f(sky_.uniform("u_eye"), 0, 0, 0);
+  glUniform3f(sky_.uniform("u_horizon"), sky.horizon.r, sky.horizon.g, sky.horizon.b);
+  glUniform3f(sky_.uniform("u_zenith"), sky.zenith.r, sky.zenith.g, sky.zenith.b);
+  glUniform3f(sky_.uniform("u_groundHaze"), sky.groundHaze.r, sky.groundHaze.g, sky.groundHaze.b);
+  glUniform3f(sky_.uniform("u_sunDir"), towardsSun.x, towardsSun.y, towardsSun.z);
+  glUniform3f(sky_.uniform("u_sunColor"), sunColor.r, sunColor.g, sunColor.b);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace qb

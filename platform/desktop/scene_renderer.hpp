@@ -29,7 +29,16 @@ class SmokeParticles;
 struct ShadowSettings {
   int cascades = 2;
   float distance = 60;  // m; 0 switches shadows off
+  bool soft = true;     // 3x3 filtered edges; else 2x2
 };
+
+// The sky and fog colours a scene's clear colour stands for: the clear colour is the horizon's
+// haze, the zenith a deeper shade of it.
+struct SkyColors {
+  Color horizon, zenith, groundHaze;
+  Color ambientSky, ambientGround;  // the hemisphere's light from above and below
+};
+SkyColors skyColorsFor(Color clearColor);
 
 class SceneRenderer {
  public:
@@ -73,7 +82,12 @@ class SceneRenderer {
 
   Log& log_;
   MeshLibrary meshes_;
-  ShaderProgram lit_, depth_;
+  void drawSky(const DirectedView& view, float aspect, const SkyColors& sky, Vec3 towardsSun,
+               Color sunColor);
+
+  ShaderProgram lit_, depth_, sky_;
+  GLuint noiseTexture_ = 0, emptyVao_ = 0;
+  GLint materialUniform_ = -1;
   ShadowMap shadowMap_;
   EffectsRenderer effects_;
   std::vector<Item> items_;

@@ -104,8 +104,10 @@ void main() {
 }
 )";
 
-// Lambert sun with a sky/ground ambient, cascaded shadows from one atlas (4-tap PCF), and
-// distance fog towards the clear colour.
+// Sun (Lambert and Blinn-Phong) with a hemisphere ambient from the sky and ground colours,
+// cascaded shadows from one atlas (3x3 PCF when soft, else 2x2), materials per mesh (paint,
+// asphalt and terrain textured in world space, glass, metal, rubber, lamps) and exponential fog
+// towards the sky's horizon colour.
 const char* const kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -114,9 +116,15 @@ in float v_depth;
 uniform vec3 u_lightDir;     // towards the sun
 uniform vec3 u_lightColor;
 uniform float u_ambient;
-uniform vec3 u_fogColor;
-uniform float u_fogDistance;
+uniform vec3 u_skyColor;     // the zenith's
+uniform vec3 u_groundColor;  // bounce from below
+uniform vec3 u_fogColor;     // the horizon's
+uniform float u_fogDensity;  // per metre
+uniform vec3 u_eye;
+uniform int u_material;      // 0 paint, 1 asphalt, 2 terrain, 3 glass, 4 metal, 5 rubber, 6 lamp
+uniform sampler2D u_noise;   // tiling grey noise: r fine, g aggregate, b coarse
 uniform int u_cascadeCount;
+uniform int u_softShadows;
 uniform float u_cascadeEnd[4];
 uniform mat4 u_lightViewProj[4];
 uniform vec4 u_cascadeRect[4];  // atlas offset xy, scale zw
@@ -139,6 +147,12 @@ float shadowFactor(vec3 n) {
   vec2 uv = u_cascadeRect[c].xy + q.xy * u_cascadeRect[c].zw;
   float z = q.z - 0.0015;
   float s = 0.0;
+  if (u_softShadows != 0) {
+    for (int y = -1; y <= 1; ++y)
+      for (int x = -1; x <= 1; ++x)
+        s += texture(u_shadowMap, vec3(uv + vec2(float(x), float(y)) * 1.2 * u_texel, z));
+    return s / 9.0;
+  }
   s += texture(u_shadowMap, vec3(uv + vec2(-0.5, -0.5) * u_texel, z));
   s += texture(u_shadowMap, vec3(uv + vec2(0.5, -0.5) * u_texel, z));
   s += texture(u_shadowMap, vec3(uv + vec2(-0.5, 0.5) * u_texel, z));
@@ -146,15 +160,136 @@ float shadowFactor(vec3 n) {
   return s * 0.25;
 }
 
+// World-space texture coordinates on the face the normal points from.
+vec2 planar(vec3 n, float scale) {
+  vec3 a = abs(n);
+  if (a.y > 0.6) return v_world.xz * scale;
+  return (a.x > a.z ? v_world.zy : v_world.xy) * scale;
+}
+
 void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, u_lightDir), 0.0) * shadowFactor(n);
-  float sky = 0.5 + 0.5 * n.y;
-  vec3 ambient = u_ambient * mix(vec3(0.55, 0.5, 0.45), vec3(1.0, 1.02, 1.08), sky);
-  vec3 lit = v_color.rgb * (ambient + u_lightColor * diffuse);
-  float fog = clamp((v_depth - 0.35 * u_fogDistance) / (0.65 * u_fogDistance), 0.0, 1.0);
-  fragColor = vec4(mix(lit, u_fogColor, fog * fog), v_color.a);
+  vec3 albedo = v_color.rgb;
+  float specular = 0.25;
+  float shininess = 48.0;
+  if (u_material == 1) {
+    vec3 fine = texture(u_noise, planar(n, 0.45)).rgb;
+    vec3 wide = texture(u_noise, planar(n, 0.021)).rgb;
+    // Aggregate speckles, a slow wear of lighter and darker patches.
+    float grain = 0.78 + 0.42 * fine.r + 0.3 * (fine.g - 0.5);
+    float wear = 0.9 + 0.2 * wide.b;
+    albedo *= grain * wear;
+    specular = 0.08 + 0.1 * fine.g;
+    shininess = 24.0;
+  } else if (u_material == 2) {
+    vec3 fine = texture(u_noise, planar(n, 0.12)).rgb;
+    vec3 wide = texture(u_noise, planar(n, 0.013)).rgb;
+    albedo *= (0.75 + 0.45 * fine.r) * (0.8 + 0.4 * wide.b);
+    specular = 0.02;
+  } else if (u_material == 3) {
+    specular = 1.2;
+    shininess = 120.0;
+  } else if (u_material == 4) {
+    specular = 0.9;
+    shininess = 70.0;
+  } else if (u_material == 5) {
+    specular = 0.06;
+    shininess = 12.0;
+  }
+  vec3 toEye = normalize(u_eye - v_world);
+  float sun = max(dot(n, u_lightDir), 0.0) * shadowFactor(n);
+  vec3 ambient = u_ambient * mix(u_groundColor, u_skyColor, 0.5 + 0.5 * n.y);
+  vec3 h = normalize(u_lightDir + toEye);
+  float spec = specular * pow(max(dot(n, h), 0.0), shininess) * sun;
+  vec3 lit = albedo * (ambient + u_lightColor * sun) + u_lightColor * spec;
+  if (u_material == 3) {
+    // Glass mirrors the sky above and the ground below, more at a glancing look.
+    float fresnel = 0.08 + 0.6 * pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+    vec3 r = reflect(-toEye, n);
+    lit = mix(lit, mix(u_groundColor * 0.6, u_skyColor, clamp(r.y * 2.0 + 0.5, 0.0, 1.0)), fresnel);
+  } else if (u_material == 6) {
+    lit = albedo * 1.15;
+  }
+  float d = v_depth * u_fogDensity;
+  float fog = 1.0 - exp(-d * d);
+  fragColor = vec4(mix(lit, u_fogColor, fog), v_color.a);
+}
+)";
+
+// The sky behind everything: a gradient from the horizon to the zenith, a sun disc with its
+// glow, and below the horizon the haze of the ground. One triangle covers the screen.
+const char* const kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_ndc = p;
+  gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_inverseViewProj;
+uniform vec3 u_eye;
+uniform vec3 u_horizon;
+uniform vec3 u_zenith;
+uniform vec3 u_groundHaze;
+uniform vec3 u_sunDir;
+uniform vec3 u_sunColor;
+out vec4 fragColor;
+void main() {
+  vec4 far = u_inverseViewProj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - u_eye);
+  float up = dir.y;
+  vec3 sky = mix(u_horizon, u_zenith, pow(clamp(up, 0.0, 1.0), 0.55));
+  sky = mix(sky, u_groundHaze, smoothstep(0.0, -0.08, up));
+  float toSun = max(dot(dir, u_sunDir), 0.0);
+  sky += u_sunColor * (0.35 * pow(toSun, 12.0) + 0.25 * pow(toSun, 90.0));
+  sky = mix(sky, vec3(1.0, 0.98, 0.9), smoothstep(0.9993, 0.9996, toSun));
+  fragColor = vec4(sky, 1.0);
+}
+)";
+
+// Smooths the edges of the drawn view (a compact FXAA: luma edges, blended along them).
+const char* const kFxaaVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  v_uv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kFxaaFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_image;
+uniform vec2 u_texel;  // 1 / the image's size
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 rgbM = texture(u_image, v_uv).rgb;
+  float lNW = luma(texture(u_image, v_uv + vec2(-1.0, -1.0) * u_texel).rgb);
+  float lNE = luma(texture(u_image, v_uv + vec2(1.0, -1.0) * u_texel).rgb);
+  float lSW = luma(texture(u_image, v_uv + vec2(-1.0, 1.0) * u_texel).rgb);
+  float lSE = luma(texture(u_image, v_uv + vec2(1.0, 1.0) * u_texel).rgb);
+  float lM = luma(rgbM);
+  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+  if (lMax - lMin < max(0.0312, lMax * 0.125)) {
+    fragColor = vec4(rgbM, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+  float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+  vec3 a = 0.5 * (texture(u_image, v_uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                  texture(u_image, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(u_image, v_uv - dir * 0.5).rgb +
+                             texture(u_image, v_uv + dir * 0.5).rgb);
+  float lB = luma(b);
+  fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
 }
 )";
 

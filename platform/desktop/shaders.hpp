@@ -47,6 +47,10 @@ enum AttribSlot : GLuint {
 namespace shaders {
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kFxaaVertex;
+extern const char* const kFxaaFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kParticleVertex;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/desktop/text_contrast.hpp"
 #include "platform/desktop/textures.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/ui/widgets.hpp"
@@ -60,6 +61,9 @@ void WidgetDrawer::draw(Runtime& runtime, float w, float h, PointerState pointer
 
 void WidgetDrawer::visit(GameObject& obj, const PixelRect& parent, float scale, double time) {
   if (!obj.activeSelf() || obj.destroyed()) return;
+  if (!drivingControlsShown_ && (live<PedalControl>(obj) || live<SteerButton>(obj) ||
+                                 live<SteeringWheelControl>(obj) || live<GearLever>(obj)))
+    return;
   const auto* layout = obj.getComponent<LayoutRect>();
   const PixelRect rect = layout ? placeRect(parent, *layout) : parent;
   const PixelRect px = toWindow(rect, scale);
@@ -212,13 +216,17 @@ void WidgetDrawer::drawLabel(const Label& label, const PixelRect& r, float scale
   const float lineH = size;
   float y = r.y + 0.5f * (r.h - lineH * static_cast<float>(lines.size()));
   const ImU32 col = rgba(label.color);
-  const ImU32 shadow = rgba({0, 0, 0, 0.45f * label.color.a});
-  const float off = std::max(1.f, size * 0.05f);
+  // An outline all round (eight offsets) keeps the text readable over any sky or picture.
+  const ImU32 outline = rgba(outlineFor(label.color));
+  const float off = std::clamp(size * 0.05f, 1.f, 3.f);
+  constexpr float kRound[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                  {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
   for (const Line& l : lines) {
     float x = r.x;
     if (label.align == "center") x = r.x + 0.5f * (r.w - l.width);
     if (label.align == "right") x = r.x + r.w - l.width;
-    list_->AddText(font, size, {x + off, y + off}, shadow, l.begin, l.end);
+    for (const auto& d : kRound)
+      list_->AddText(font, size, {x + d[0] * off, y + d[1] * off}, outline, l.begin, l.end);
     list_->AddText(font, size, {x, y}, col, l.begin, l.end);
     y += lineH;
   }

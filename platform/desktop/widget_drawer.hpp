@@ -44,6 +44,9 @@ class WidgetDrawer {
             double time);
   // Runs the presses queued by the last draw.
   void runPendingActions();
+  // Hides or shows the on-screen driving controls (pedals, steering, gear lever) with their
+  // children; hidden ones take no presses.
+  void setDrivingControlsShown(bool shown) { drivingControlsShown_ = shown; }
   // True while the pointer holds a widget or is over one.
   bool pointerOnWidget() const { return hoverOnWidget_ || static_cast<bool>(active_); }
 
@@ -69,6 +72,7 @@ class WidgetDrawer {
   PixelRect activeRect_;
   bool wasDown_ = false;
   bool hoverOnWidget_ = false;
+  bool drivingControlsShown_ = true;
 };
 
 }  // namespace qb

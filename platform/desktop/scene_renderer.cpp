@@ -13,6 +13,29 @@ namespace qb {
 
 namespace {
 constexpr Color kMagenta{1, 0, 1, 1};
+
+// How each material shades: which lit program, its highlight, glow, and for the ground the
+// texture's repeats per metre (grain, wear) and weights (grain base, fine, speckles, wear).
+struct MaterialLook {
+  int program;
+  float specular, shininess, emissive;
+  float groundScale[2];
+  float grain[4];
+};
+constexpr MaterialLook kLooks[] = {
+    {0, 0.35f, 48, 0, {}, {}},                                       // paint
+    {1, 0.06f, 24, 0, {0.45f, 0.021f}, {0.68f, 0.42f, 0.3f, 0.2f}},  // asphalt
+    {1, 0.02f, 8, 0, {0.12f, 0.013f}, {0.7f, 0.5f, 0.12f, 0.4f}},    // terrain
+    {2, 1.2f, 120, 0, {}, {}},                                       // glass
+    {0, 0.9f, 70, 0, {}, {}},                                        // metal
+    {0, 0.06f, 12, 0, {}, {}},                                       // rubber
+    {0, 0, 8, 1, {}, {}},                                            // lamp
+};
+const MaterialLook& lookOf(Material m) { return kLooks[static_cast<int>(m)]; }
+
+std::string withDefine(const char* define, const char* source) {
+  return std::string(define) + source;
+}
 // Below these radii on screen (pixels) a round primitive draws with its coarser facets, each
 // level straying under about a pixel from the round (see coarsePrimitiveMesh).
 constexpr float kCoarseBelowPixels[] = {28, 8};
@@ -21,7 +44,11 @@ constexpr float kCoarseBelowPixels[] = {28, 8};
 SceneRenderer::SceneRenderer(Log& log, std::filesystem::path assetsDir)
     : log_(log),
       meshes_(log, std::move(assetsDir)),
-      lit_(log, "lit", shaders::kLitVertex, shaders::kLitFragment),
+      lit_{ShaderProgram(log, "lit", shaders::kLitVertex, shaders::kLitFragment),
+           ShaderProgram(log, "lit ground", shaders::kLitVertex,
+                         withDefine("#define GROUND\n", shaders::kLitFragment).c_str()),
+           ShaderProgram(log, "lit glass", shaders::kLitVertex,
+                         withDefine("#define GLASS\n", shaders::kLitFragment).c_str())},
       depth_(log, "shadow", shaders::kDepthVertex, shaders::kDepthFragment),
       sky_(log, "sky", shaders::kSkyVertex, shaders::kSkyFragment),
       effects_(log) {
@@ -35,12 +62,11 @@ SceneRenderer::SceneRenderer(Log& log, std::filesystem::path assetsDir)
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kNoiseSize, kNoiseSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
                noise.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glBindTexture(GL_TEXTURE_2D, 0);
-  if (lit_.valid()) materialUniform_ = lit_.uniform("u_material");
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -158,8 +184,21 @@ void SceneRenderer::drawBatches(const std::vector<const Item*>& batch, Pass pass
       glEnable(GL_CULL_FACE);
     else
       glDisable(GL_CULL_FACE);
-    if (main && (first == 0 || batch[first - 1]->mesh->material != mesh->material))
-      glUniform1i(materialUniform_, static_cast<int>(mesh->material));
+    if (main && (first == 0 || batch[first - 1]->mesh->material != mesh->material)) {
+      const MaterialLook& look = lookOf(mesh->material);
+      const ShaderProgram& program = lit_[static_cast<std::size_t>(look.program)];
+      if (boundLit_ != look.program) {
+        program.use();
+        boundLit_ = look.program;
+      }
+      glUniform1f(program.uniform("u_specular"), look.specular);
+      glUniform1f(program.uniform("u_shininess"), look.shininess);
+      glUniform1f(program.uniform("u_emissive"), look.emissive);
+      if (look.program == 1) {
+        glUniform2fv(program.uniform("u_groundScale"), 1, look.groundScale);
+        glUniform4fv(program.uniform("u_grain"), 1, look.grain);
+      }
+    }
     glBindVertexArray(mesh->vao);
     const std::size_t base = first * sizeof(Instance);
     const auto attrib = [&](GLuint loc, GLint size, std::size_t offset) {
@@ -246,36 +285,38 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   glClearColor(dv.clearColor.r, dv.clearColor.g, dv.clearColor.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   const SkyColors sky = skyColorsFor(dv.clearColor);
-  drawSky(dv, aspect, sky, towardsSun, sunColor);
-  if (!lit_.valid()) return;
+  for (const ShaderProgram& lit : lit_)
+    if (!lit.valid()) return;
 
-  lit_.use();
-  glUniformMatrix4fv(lit_.uniform("u_viewProj"), 1, GL_FALSE, viewProj.data());
-  glUniformMatrix4fv(lit_.uniform("u_view"), 1, GL_FALSE, view.data());
-  glUniform3f(lit_.uniform("u_lightDir"), towardsSun.x, towardsSun.y, towardsSun.z);
-  glUniform3f(lit_.uniform("u_lightColor"), sunColor.r, sunColor.g, sunColor.b);
-  glUniform1f(lit_.uniform("u_ambient"), ambient);
-  glUniform3f(lit_.uniform("u_fogColor"), sky.horizon.r, sky.horizon.g, sky.horizon.b);
-  glUniform3f(lit_.uniform("u_skyColor"), sky.ambientSky.r, sky.ambientSky.g, sky.ambientSky.b);
-  glUniform3f(lit_.uniform("u_groundColor"), sky.ambientGround.r, sky.ambientGround.g,
-              sky.ambientGround.b);
-  // Fog: about a fifth at 35 % of the far plane, two thirds at 75 %.
-  glUniform1f(lit_.uniform("u_fogDensity"), 1.4f / std::max(dv.view.farPlane, 1.0f));
-  glUniform3f(lit_.uniform("u_eye"), dv.view.eye.x, dv.view.eye.y, dv.view.eye.z);
-  glUniform1i(lit_.uniform("u_softShadows"), shadowSettings.soft ? 1 : 0);
-  glUniform1i(lit_.uniform("u_cascadeCount"), cascades.count);
-  glUniform1fv(lit_.uniform("u_cascadeEnd"), 4, cascades.end.data());
-  glUniformMatrix4fv(lit_.uniform("u_lightViewProj"), 4, GL_FALSE,
-                     cascades.lightViewProj[0].data());
-  glUniform4fv(lit_.uniform("u_cascadeRect"), 4, cascades.atlasRect[0].data());
-  glUniform1f(lit_.uniform("u_texel"), 1.0f / static_cast<float>(shadowMap_.atlasSize()));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
-  glUniform1i(lit_.uniform("u_shadowMap"), 0);
+  for (const ShaderProgram& lit : lit_) {
+    lit.use();
+    glUniformMatrix4fv(lit.uniform("u_viewProj"), 1, GL_FALSE, viewProj.data());
+    glUniformMatrix4fv(lit.uniform("u_view"), 1, GL_FALSE, view.data());
+    glUniform3f(lit.uniform("u_lightDir"), towardsSun.x, towardsSun.y, towardsSun.z);
+    glUniform3f(lit.uniform("u_lightColor"), sunColor.r, sunColor.g, sunColor.b);
+    glUniform1f(lit.uniform("u_ambient"), ambient);
+    glUniform3f(lit.uniform("u_fogColor"), sky.horizon.r, sky.horizon.g, sky.horizon.b);
+    glUniform3f(lit.uniform("u_skyColor"), sky.ambientSky.r, sky.ambientSky.g, sky.ambientSky.b);
+    glUniform3f(lit.uniform("u_groundColor"), sky.ambientGround.r, sky.ambientGround.g,
+                sky.ambientGround.b);
+    // Fog: about a fifth at 35 % of the far plane, two thirds at 75 %.
+    glUniform1f(lit.uniform("u_fogDensity"), 1.4f / std::max(dv.view.farPlane, 1.0f));
+    glUniform3f(lit.uniform("u_eye"), dv.view.eye.x, dv.view.eye.y, dv.view.eye.z);
+    glUniform1i(lit.uniform("u_softShadows"), shadowSettings.soft ? 1 : 0);
+    glUniform1i(lit.uniform("u_cascadeCount"), cascades.count);
+    glUniform1fv(lit.uniform("u_cascadeEnd"), 4, cascades.end.data());
+    glUniformMatrix4fv(lit.uniform("u_lightViewProj"), 4, GL_FALSE,
+                       cascades.lightViewProj[0].data());
+    glUniform4fv(lit.uniform("u_cascadeRect"), 4, cascades.atlasRect[0].data());
+    glUniform1f(lit.uniform("u_texel"), 1.0f / static_cast<float>(shadowMap_.atlasSize()));
+    glUniform1i(lit.uniform("u_shadowMap"), 0);
+    glUniform1i(lit.uniform("u_noise"), 1);
+  }
+  boundLit_ = -1;
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, noiseTexture_);
-  glUniform1i(lit_.uniform("u_noise"), 1);
   glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
 
   // Opaque first, by mesh; then the translucent far to near, blended over what is behind.
   const Frustum frustum = Frustum::fromViewProjection(viewProj);
@@ -288,11 +329,15 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   // Near to far within each mesh, so what hides behind nearer walls fails the depth test
   // before it is shaded.
   std::sort(batch_.begin(), batch_.end(), [](const Item* a, const Item* b) {
+    const int pa = lookOf(a->mesh->material).program, pb = lookOf(b->mesh->material).program;
+    if (pa != pb) return pa < pb;
     if (a->mesh != b->mesh) return a->mesh < b->mesh;
     if (a->cullBackFaces != b->cullBackFaces) return a->cullBackFaces;
     return a->distance2 < b->distance2;
   });
   drawBatches(batch_, Pass::Opaque);
+  // The sky where nothing opaque was drawn (it sits at the far end of the depth range).
+  drawSky(dv, aspect, sky, towardsSun, sunColor);
   if (!translucent.empty()) {
     std::stable_sort(translucent.begin(), translucent.end(),
                      [](const Item* a, const Item* b) { return a->distance2 > b->distance2; });
@@ -325,7 +370,7 @@ void SceneRenderer::drawSky(const DirectedView& dv, float aspect, const SkyColor
   }
   rays.at(3, 0) = rays.at(3, 1) = rays.at(3, 2) = 0;
   rays.at(3, 3) = 1;
-  glDisable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   sky_.use();
   glUniformMatrix4fv(sky_.uniform("u_inverseViewProj"), 1, GL_FALSE, rays.data());
@@ -339,7 +384,8 @@ void SceneRenderer::drawSky(const DirectedView& dv, float aspect, const SkyColor
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  boundLit_ = -1;
 }
 
 }  // namespace qb

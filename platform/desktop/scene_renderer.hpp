@@ -5,6 +5,7 @@
 // its view box touches, one instanced draw per mesh (colours and placements per instance), then
 // the translucent ones far to near.
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -85,9 +86,11 @@ class SceneRenderer {
   void drawSky(const DirectedView& view, float aspect, const SkyColors& sky, Vec3 towardsSun,
                Color sunColor);
 
-  ShaderProgram lit_, depth_, sky_;
+  // The lit program for plain materials, for the textured ground, and for glass.
+  std::array<ShaderProgram, 3> lit_;
+  ShaderProgram depth_, sky_;
   GLuint noiseTexture_ = 0, emptyVao_ = 0;
-  GLint materialUniform_ = -1;
+  int boundLit_ = -1;
   ShadowMap shadowMap_;
   EffectsRenderer effects_;
   std::vector<Item> items_;

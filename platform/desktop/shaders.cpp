@@ -105,9 +105,9 @@ void main() {
 )";
 
 // Sun (Lambert and Blinn-Phong) with a hemisphere ambient from the sky and ground colours,
-// cascaded shadows from one atlas (3x3 PCF when soft, else 2x2), materials per mesh (paint,
-// asphalt and terrain textured in world space, glass, metal, rubber, lamps) and exponential fog
-// towards the sky's horizon colour.
+// cascaded shadows from one atlas (five-tap PCF when soft, else 2x2), exponential fog towards
+// the sky's horizon colour. Built three ways: plain (paint, metal, rubber, lamps by their
+// uniforms), GROUND (asphalt and terrain textured in world space) and GLASS (sky reflections).
 const char* const kLitFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -121,8 +121,14 @@ uniform vec3 u_groundColor;  // bounce from below
 uniform vec3 u_fogColor;     // the horizon's
 uniform float u_fogDensity;  // per metre
 uniform vec3 u_eye;
-uniform int u_material;      // 0 paint, 1 asphalt, 2 terrain, 3 glass, 4 metal, 5 rubber, 6 lamp
+uniform float u_specular;    // per material
+uniform float u_shininess;
+uniform float u_emissive;    // 1: glows in its own colour (lamps)
+#ifdef GROUND
 uniform sampler2D u_noise;   // tiling grey noise: r fine, g aggregate, b coarse
+uniform vec2 u_groundScale;  // texture repeats per metre: grain, wear
+uniform vec4 u_grain;        // grain base, fine amount, speckle amount, wear amount
+#endif
 uniform int u_cascadeCount;
 uniform int u_softShadows;
 uniform float u_cascadeEnd[4];
@@ -148,10 +154,13 @@ float shadowFactor(vec3 n) {
   float z = q.z - 0.0015;
   float s = 0.0;
   if (u_softShadows != 0) {
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x)
-        s += texture(u_shadowMap, vec3(uv + vec2(float(x), float(y)) * 1.2 * u_texel, z));
-    return s / 9.0;
+    // Five filtered taps a texel and a half apart: a soft edge about three texels wide.
+    s += 2.0 * texture(u_shadowMap, vec3(uv, z));
+    s += texture(u_shadowMap, vec3(uv + vec2(-1.5, -0.5) * u_texel, z));
+    s += texture(u_shadowMap, vec3(uv + vec2(1.5, 0.5) * u_texel, z));
+    s += texture(u_shadowMap, vec3(uv + vec2(-0.5, 1.5) * u_texel, z));
+    s += texture(u_shadowMap, vec3(uv + vec2(0.5, -1.5) * u_texel, z));
+    return s / 6.0;
   }
   s += texture(u_shadowMap, vec3(uv + vec2(-0.5, -0.5) * u_texel, z));
   s += texture(u_shadowMap, vec3(uv + vec2(0.5, -0.5) * u_texel, z));
@@ -171,46 +180,29 @@ void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 albedo = v_color.rgb;
-  float specular = 0.25;
-  float shininess = 48.0;
-  if (u_material == 1) {
-    vec3 fine = texture(u_noise, planar(n, 0.45)).rgb;
-    vec3 wide = texture(u_noise, planar(n, 0.021)).rgb;
-    // Aggregate speckles, a slow wear of lighter and darker patches.
-    float grain = 0.78 + 0.42 * fine.r + 0.3 * (fine.g - 0.5);
-    float wear = 0.9 + 0.2 * wide.b;
-    albedo *= grain * wear;
-    specular = 0.08 + 0.1 * fine.g;
-    shininess = 24.0;
-  } else if (u_material == 2) {
-    vec3 fine = texture(u_noise, planar(n, 0.12)).rgb;
-    vec3 wide = texture(u_noise, planar(n, 0.013)).rgb;
-    albedo *= (0.75 + 0.45 * fine.r) * (0.8 + 0.4 * wide.b);
-    specular = 0.02;
-  } else if (u_material == 3) {
-    specular = 1.2;
-    shininess = 120.0;
-  } else if (u_material == 4) {
-    specular = 0.9;
-    shininess = 70.0;
-  } else if (u_material == 5) {
-    specular = 0.06;
-    shininess = 12.0;
-  }
+#ifdef GROUND
+  // Asphalt and terrain: fine grain with aggregate speckles, and slow wear patches.
+  vec3 fine = texture(u_noise, planar(n, u_groundScale.x)).rgb;
+  float wide = texture(u_noise, planar(n, u_groundScale.y)).b;
+  albedo *= (u_grain.x + u_grain.y * fine.r + u_grain.z * (fine.g - 0.5)) *
+            (1.0 - 0.5 * u_grain.w + u_grain.w * wide);
+  float specular = u_specular * (0.5 + fine.g);
+#else
+  float specular = u_specular;
+#endif
   vec3 toEye = normalize(u_eye - v_world);
   float sun = max(dot(n, u_lightDir), 0.0) * shadowFactor(n);
   vec3 ambient = u_ambient * mix(u_groundColor, u_skyColor, 0.5 + 0.5 * n.y);
   vec3 h = normalize(u_lightDir + toEye);
-  float spec = specular * pow(max(dot(n, h), 0.0), shininess) * sun;
+  float spec = specular * pow(max(dot(n, h), 0.0), u_shininess) * sun;
   vec3 lit = albedo * (ambient + u_lightColor * sun) + u_lightColor * spec;
-  if (u_material == 3) {
-    // Glass mirrors the sky above and the ground below, more at a glancing look.
-    float fresnel = 0.08 + 0.6 * pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
-    vec3 r = reflect(-toEye, n);
-    lit = mix(lit, mix(u_groundColor * 0.6, u_skyColor, clamp(r.y * 2.0 + 0.5, 0.0, 1.0)), fresnel);
-  } else if (u_material == 6) {
-    lit = albedo * 1.15;
-  }
+#ifdef GLASS
+  // Glass mirrors the sky above and the ground below, more at a glancing look.
+  float fresnel = 0.08 + 0.6 * pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+  vec3 r = reflect(-toEye, n);
+  lit = mix(lit, mix(u_groundColor * 0.6, u_skyColor, clamp(r.y * 2.0 + 0.5, 0.0, 1.0)), fresnel);
+#endif
+  lit = mix(lit, albedo * 1.15, u_emissive);
   float d = v_depth * u_fogDensity;
   float fog = 1.0 - exp(-d * d);
   fragColor = vec4(mix(lit, u_fogColor, fog), v_color.a);

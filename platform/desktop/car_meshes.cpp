@@ -399,12 +399,13 @@ MeshData rim() {
   MeshData m =
       sweepAroundX({{0.27f, -0.3f}, {0.335f, -0.32f}, {0.335f, 0.42f}, {0.29f, 0.4f}}, 32, 0);
   // The hub, the dish behind the spokes, and five spokes.
-  MeshData hub =
-      sweepAroundX({{0.02f, -0.05f}, {0.09f, -0.05f}, {0.09f, 0.4f}, {0.02f, 0.42f}}, 16, 0);
-  const auto offset = static_cast<std::uint32_t>(m.vertices.size());
-  m.vertices.insert(m.vertices.end(), hub.vertices.begin(), hub.vertices.end());
-  for (std::uint32_t i : hub.indices) m.indices.push_back(offset + i);
-  addBox(m, {-0.05f, 0, 0}, {0.015f, 0.29f, 0.29f});
+  for (const MeshData& part :
+       {sweepAroundX({{0.02f, -0.05f}, {0.09f, -0.05f}, {0.09f, 0.4f}, {0.02f, 0.42f}}, 16, 0),
+        sweepAroundX({{0.01f, -0.07f}, {0.3f, -0.07f}, {0.3f, -0.04f}, {0.01f, -0.04f}}, 24, 0)}) {
+    const auto offset = static_cast<std::uint32_t>(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), part.vertices.begin(), part.vertices.end());
+    for (std::uint32_t i : part.indices) m.indices.push_back(offset + i);
+  }
   for (int k = 0; k < 5; ++k)
     addBox(m, {0.3f, 0.18f, 0}, {0.05f, 0.12f, 0.035f}, 2 * kPi * static_cast<float>(k) / 5);
   return m;

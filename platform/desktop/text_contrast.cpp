@@ -28,9 +28,11 @@ Color over(Color top, Color below) {
 }
 
 Color outlineFor(Color text) {
-  // Mid luminance (0.18) is where black and white give the same contrast.
-  if (relativeLuminance(text) >= 0.18f) return {0.04f, 0.04f, 0.06f, text.a};
-  return {1, 1, 1, text.a};
+  // Mid luminance (0.18) is where black and white give the same contrast. Faded text keeps a
+  // firmer outline, so what shows through it does not wash the edge out.
+  const float alpha = std::min(1.0f, 2 * text.a);
+  if (relativeLuminance(text) >= 0.18f) return {0.04f, 0.04f, 0.06f, alpha};
+  return {1, 1, 1, alpha};
 }
 
 }  // namespace qb

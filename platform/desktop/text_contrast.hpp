@@ -14,7 +14,7 @@ float relativeLuminance(Color c);
 float contrastRatio(Color a, Color b);
 // `top` blended over an opaque `below` by top's alpha.
 Color over(Color top, Color below);
-// The outline drawn around text of colour `text`, with the text's alpha.
+// The outline drawn around text of colour `text`.
 Color outlineFor(Color text);
 
 }  // namespace qb

@@ -48,8 +48,8 @@ ARENAS = {
 }
 
 GROUND = "#66724a"
-ROCK = "#7a6e60"
-PLAIN = "#4d6638"
+ROCK = "#6f6255"
+PLAIN = "#3e4a36"
 PAINT = "#e6e4dc"
 
 
@@ -89,24 +89,25 @@ def cut(lo, hi, holes):
     return parts
 
 
+def slab(name, x0, x1, z0, z1):
+    """Grass on top of rock: seen from above a field, at a drop a cliff face."""
+    return [box_between(name, x0, x1, -0.6, -0.02, z0, z1, "terrain", GROUND),
+            box_between(name + "_Rock", x0, x1, DROP, -0.6, z0, z1, "terrain", ROCK)]
+
+
 def ground(a):
     x0, x1, z0, z1 = a["floor"]
     holes = {s: [(f, t) for side, f, t in a["open"] if side == s] for s in "NSEW"}
-    top = -0.02
     out = []
     # North and south strips reach round the corners; east and west ones sit between them.
     for i, (xa, xb) in enumerate(cut(x0 - OUTER, x1 + OUTER, holes["N"])):
-        out.append(box_between(f"Ground_N{i}", xa, xb, DROP, top, z1, z1 + OUTER, "terrain",
-                               GROUND))
+        out += slab(f"Ground_N{i}", xa, xb, z1, z1 + OUTER)
     for i, (xa, xb) in enumerate(cut(x0 - OUTER, x1 + OUTER, holes["S"])):
-        out.append(box_between(f"Ground_S{i}", xa, xb, DROP, top, z0 - OUTER, z0, "terrain",
-                               GROUND))
+        out += slab(f"Ground_S{i}", xa, xb, z0 - OUTER, z0)
     for i, (za, zb) in enumerate(cut(z0, z1, holes["E"])):
-        out.append(box_between(f"Ground_E{i}", x1, x1 + OUTER, DROP, top, za, zb, "terrain",
-                               GROUND))
+        out += slab(f"Ground_E{i}", x1, x1 + OUTER, za, zb)
     for i, (za, zb) in enumerate(cut(z0, z1, holes["W"])):
-        out.append(box_between(f"Ground_W{i}", x0 - OUTER, x0, DROP, top, za, zb, "terrain",
-                               GROUND))
+        out += slab(f"Ground_W{i}", x0 - OUTER, x0, za, zb)
     # The rock under the floor shows where the floor ends at a drop; the plain lies far below.
     out.append(box_between("Plinth", x0, x1, DROP, -1.0, z0, z1, "terrain", ROCK))
     out.append(box_between("Plain", x0 - 2 * OUTER, x1 + 2 * OUTER, DROP - 1, DROP,

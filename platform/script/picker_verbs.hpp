@@ -1,0 +1,11 @@
+#pragma once
+
+namespace qb {
+
+class ScriptVerbs;
+
+// The script line that picks a colour on a visible colour picker, as a player's pick would:
+//   pick Canvas/Palette/Picker #ff7f00
+void addPickerVerbs(ScriptVerbs& verbs);
+
+}  // namespace qb

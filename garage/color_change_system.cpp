@@ -15,8 +15,8 @@
 namespace qb {
 
 namespace {
-// A colour button's name, its paint index and its fixed wheel-smoke colour. The orange smoke
-// holds red 255 and green 127 on the 0-1 scale, as the smoke has always been given.
+// A colour button's name, its paint index and its fixed wheel-smoke colour (0-1 scale). Orange
+// smoke is (1, 0.5, 0): given as 255 and 127 on the 0-1 scale it would clamp to yellow.
 struct NamedColor {
   std::string_view name;
   std::size_t paint;
@@ -27,7 +27,7 @@ constexpr std::array<NamedColor, 6> kNamedColors{{
     {"White", 1, {1, 1, 1, 1}},
     {"Red", 2, {1, 0, 0, 1}},
     {"Blue", 3, {0, 0, 1, 1}},
-    {"Orange", 4, {255, 127, 0, 1}},
+    {"Orange", 4, {1, 127.0f / 255, 0, 1}},
     {"Green", 5, {0, 1, 0, 1}},
 }};
 }  // namespace

@@ -8,9 +8,15 @@ namespace qb {
 
 namespace {
 
+// Six hex digits without the '#', which starts a comment in a script.
+std::optional<Color> pickedColor(const std::string& word) {
+  if (word.size() != 6) return std::nullopt;
+  return parseHexColorText("#" + word);
+}
+
 std::optional<std::string> checkPick(const std::vector<std::string>& a) {
-  if (parseHexColorText(a.back())) return std::nullopt;
-  return "pick takes a colour #rrggbb last; got '" + a.back() + "'";
+  if (pickedColor(a.back())) return std::nullopt;
+  return "pick takes a colour of six hex digits last (ff8000); got '" + a.back() + "'";
 }
 
 // The words before the colour are the path, which may contain spaces.
@@ -21,15 +27,17 @@ std::optional<std::string> runPick(Runtime& rt, const std::vector<std::string>& 
   if (!o) return "no visible object '" + path + "'";
   auto* picker = o->getComponent<ColorPicker>();
   if (!picker || !picker->live()) return "'" + path + "' is not a live colour picker";
-  picker->pick(*parseHexColorText(a.back()));
+  picker->pick(*pickedColor(a.back()));
   return std::nullopt;
 }
 
 }  // namespace
 
 void addPickerVerbs(ScriptVerbs& verbs) {
-  verbs.add("pick", {"pick PATH #rrggbb    pick a colour on a visible colour picker", 2, 32,
-                     checkPick, runPick, nullptr});
+  verbs.add("pick",
+            {"pick PATH RRGGBB     pick a colour on a visible colour picker (pick Canvas/Palette\n"
+             "                      /Picker ff8000: six hex digits, no #)",
+             2, 32, checkPick, runPick, nullptr});
 }
 
 }  // namespace qb

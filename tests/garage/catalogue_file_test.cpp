@@ -47,6 +47,12 @@ TEST(CarCatalogue, ShippedCatalogueHasTheGiftCarPackageCarsAndEvenSpoilerLists) 
   }
   EXPECT_EQ(colours.size(), 3u) << "a package car of each colour";
   EXPECT_EQ(spoilerCounts.size(), 1u) << "one stored index serves every car with spoilers";
+  for (const CatalogueCar& car : c->cars) {
+    SCOPED_TRACE(car.name);
+    const fs::path prefab = fs::path(QB_SOURCE_SCENES_DIR) / "prefabs" / (car.prefab + ".json");
+    ASSERT_TRUE(fs::exists(prefab)) << prefab;
+    EXPECT_EQ(readJson(prefab).value("name", ""), car.name) << "the garage car bears its name";
+  }
   EXPECT_EQ(c->cars[0].price, 0);
   EXPECT_FALSE(c->cars[0].byPackages) << "car 0 is the first-run car";
 }

@@ -143,6 +143,40 @@ TEST(GarageCatalogue, PackagePurchaseKeepsThePackages) {
   }
 }
 
+// The frame's copy of the balance is for the display: a credit that came after it (a reward
+// claimed in the same frame) counts at the press, and a price is never taken twice.
+TEST(GarageCatalogue, BuyingUsesTheBalanceAtThePress) {
+  GarageHost g;
+  g.start();
+  g.store().setInt("KM", 20);
+  g.store().setInt("Money", 400);
+  g.menu().Garage();
+  browseTo(g, 1);
+  EXPECT_EQ(g.catalogue().money, 400);
+  g.store().setInt("Money", 650);
+  g.catalogue().BuyCar();
+  EXPECT_EQ(g.store().getInt("Car1"), 1);
+  EXPECT_EQ(g.store().getInt("Money"), 150);
+  g.catalogue().BuyCar();  // owned already: the button is gone from the next frame on
+  EXPECT_EQ(g.store().getInt("Money"), 150);
+}
+
+TEST(GarageCatalogue, ASelectionOutsideTheCatalogueShowsNoCarAndTheArrowsRecover) {
+  GarageHost g;
+  g.store().setInt("FirstPlay", 1);
+  g.store().setInt("ChangedCars", 1);
+  g.store().setInt("SelectedCar", 7);
+  g.start();
+  g.menu().Garage();
+  g.frame();
+  for (const char* car : {"Cars/Alpha", "Cars/Beta", "Cars/Gamma"}) EXPECT_FALSE(g.shown(car));
+  g.catalogue().BuyCar();  // nothing to buy
+  EXPECT_FALSE(g.store().hasKey("Car7"));
+  g.carousel().RightArrowButton("");
+  EXPECT_EQ(g.carousel().currentCar, 0);
+  EXPECT_TRUE(g.shown("Cars/Alpha"));
+}
+
 TEST(GarageCatalogue, OnlyAKeyOfOneOwnsACar) {
   for (int value : {2, -1, 0}) {
     SCOPED_TRACE(value);

@@ -32,7 +32,7 @@ TEST(GaragePaint, OneColourButtonHasThreeMeaningsByView) {
   } cases[] = {
       {"garage", "Red", {1, 0, 0, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}},
       {"customize", "Blue", {0.5f, 0.5f, 0.5f, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}},
-      {"smoke", "Orange", {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}, {255, 127, 0, 1}},
+      {"smoke", "Orange", {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}, {1, 127.0f / 255, 0, 1}},
       {"smoke", "Green", {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}, {0, 1, 0, 1}},
       {"garage", "Purple", {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}},
   };

@@ -34,10 +34,9 @@ std::optional<std::string> runPick(Runtime& rt, const std::vector<std::string>& 
 }  // namespace
 
 void addPickerVerbs(ScriptVerbs& verbs) {
-  verbs.add("pick",
-            {"pick PATH RRGGBB     pick a colour on a visible colour picker (pick Canvas/Palette\n"
-             "                      /Picker ff8000: six hex digits, no #)",
-             2, 32, checkPick, runPick, nullptr});
+  verbs.add("pick", {"pick PATH RRGGBB    pick a colour on a visible colour picker, as six hex\n"
+                     "                      digits without '#' (pick Canvas/Palette/Picker ff8000)",
+                     2, 32, checkPick, runPick, nullptr});
 }
 
 }  // namespace qb

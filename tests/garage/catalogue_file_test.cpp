@@ -58,29 +58,35 @@ TEST(CarCatalogue, ShippedCatalogueHasTheGiftCarPackageCarsAndEvenSpoilerLists) 
 }
 
 // Car N of every driving scene is catalogue car N: the same name, so the "Car"N key, the
-// carousel's index and the car spawned for "SelectedCar" agree.
-TEST(CarCatalogue, EveryDrivingSceneListsTheCatalogueCarsInOrder) {
-  const fs::path dir = QB_SOURCE_SCENES_DIR;
+// carousel's index and the car spawned for "SelectedCar" agree. Returns the car lists checked.
+int expectScenesAgreeWithCatalogue(const fs::path& dir) {
   std::string error;
   auto c = loadCatalogue(dir / "catalogue.json", error);
-  ASSERT_TRUE(c) << error;
-  int scenesWithSpawner = 0;
+  EXPECT_TRUE(c) << error;
+  if (!c) return 0;
+  int lists = 0;
   const json index = readJson(dir / "index.json");
   for (const auto& [scene, file] : index["scenes"].items()) {
-    std::vector<std::vector<std::string>> lists;
+    std::vector<std::vector<std::string>> found;
     const json sceneFile = readJson(dir / file.get<std::string>());
-    for (const json& o : sceneFile["objects"]) collectCarLists(o, lists);
-    for (const auto& list : lists) {
+    for (const json& o : sceneFile["objects"]) collectCarLists(o, found);
+    for (const auto& list : found) {
       SCOPED_TRACE(scene);
-      ++scenesWithSpawner;
-      ASSERT_EQ(list.size(), c->cars.size());
-      for (std::size_t i = 0; i < list.size(); ++i) {
+      ++lists;
+      EXPECT_EQ(list.size(), c->cars.size());
+      for (std::size_t i = 0; i < list.size() && i < c->cars.size(); ++i) {
         const json prefab = readJson(dir / "prefabs" / (list[i] + ".json"));
         EXPECT_EQ(prefab.value("name", ""), c->cars[i].name) << "car " << i << ": " << list[i];
       }
     }
   }
-  EXPECT_GE(scenesWithSpawner, 3) << "the three arenas at least";
+  return lists;
+}
+
+TEST(CarCatalogue, EveryDrivingSceneListsTheCatalogueCarsInOrder) {
+  EXPECT_GE(expectScenesAgreeWithCatalogue(QB_SOURCE_SCENES_DIR), 3) << "the arenas at least";
+  EXPECT_EQ(expectScenesAgreeWithCatalogue(fs::path(QB_TEST_FIXTURES_DIR) / "garage"), 8)
+      << "every scene but the garage holds a spawner";
 }
 
 TEST(CarCatalogue, FaultsNameTheFileAndTheEntry) {

@@ -9,19 +9,22 @@ namespace qb {
 // entry when the garage is created, so the scene and the catalogue cannot disagree.
 class CarInfo : public Component {
  public:
-  PackageType neededPackageType = PackageType::Red;
+  // The catalogue's package colours (Red 0, Green 1, Blue 2); not the package objects' own.
+  using PackageType = CarPackageType;
+
+  PackageType neededPackageType = CarPackageType::Red;
   int packageQuantity = 0;
   bool canBeBoughtWithPackage = false;  // false: bought with money and kilometres
 };
 
 // The colour of the package requirement row: red, green, or cyan for blue (0-1 scale).
-inline Color packageTextColor(PackageType type) {
+inline Color packageTextColor(CarPackageType type) {
   switch (type) {
-    case PackageType::Green:
+    case CarPackageType::Green:
       return {0, 1, 0, 1};
-    case PackageType::Blue:
+    case CarPackageType::Blue:
       return {0, 1, 1, 1};
-    case PackageType::Red:
+    case CarPackageType::Red:
       break;
   }
   return {1, 0, 0, 1};

@@ -17,11 +17,11 @@ namespace {
 
 std::optional<std::string> readPackageType(CarInfo& info, const nlohmann::json& j, BuildContext&) {
   if (j == "Red" || j == 0)
-    info.neededPackageType = PackageType::Red;
+    info.neededPackageType = CarPackageType::Red;
   else if (j == "Green" || j == 1)
-    info.neededPackageType = PackageType::Green;
+    info.neededPackageType = CarPackageType::Green;
   else if (j == "Blue" || j == 2)
-    info.neededPackageType = PackageType::Blue;
+    info.neededPackageType = CarPackageType::Blue;
   else
     return "expected \"Red\", \"Green\" or \"Blue\"";
   return std::nullopt;

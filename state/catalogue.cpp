@@ -9,13 +9,13 @@
 
 namespace qb {
 
-const char* packageTypeName(PackageType type) {
+const char* packageTypeName(CarPackageType type) {
   switch (type) {
-    case PackageType::Red:
+    case CarPackageType::Red:
       return "Red";
-    case PackageType::Green:
+    case CarPackageType::Green:
       return "Green";
-    case PackageType::Blue:
+    case CarPackageType::Blue:
       return "Blue";
   }
   return "Red";
@@ -81,11 +81,11 @@ std::optional<std::string> readCar(const json& j, CatalogueCar& car) {
       return "'package' must be {\"colour\": \"Red\", \"Green\" or \"Blue\", \"quantity\": N}";
     const std::string colour = p["colour"].get<std::string>();
     if (colour == "Red")
-      car.packageType = PackageType::Red;
+      car.packageType = CarPackageType::Red;
     else if (colour == "Green")
-      car.packageType = PackageType::Green;
+      car.packageType = CarPackageType::Green;
     else if (colour == "Blue")
-      car.packageType = PackageType::Blue;
+      car.packageType = CarPackageType::Blue;
     else
       return "package colour '" + colour + "' is not Red, Green or Blue";
     if (auto e = readCount(p, "quantity", car.packageQuantity)) return e;

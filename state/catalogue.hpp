@@ -13,8 +13,8 @@ class Runtime;
 
 // The package colour that unlocks a car, by the values the catalogue uses (Red 0, Green 1,
 // Blue 2); its name followed by "Packages" is the key of the count held.
-enum class PackageType { Red = 0, Green = 1, Blue = 2 };
-const char* packageTypeName(PackageType type);
+enum class CarPackageType { Red = 0, Green = 1, Blue = 2 };
+const char* packageTypeName(CarPackageType type);
 
 // One car of the catalogue. Its place in the list is the car index N: the carousel's index, the
 // "Car"N ownership key, the value stored under "SelectedCar" and the entry of every driving
@@ -25,7 +25,7 @@ struct CatalogueCar {
   int price = 0;       // money
   int km = 0;          // kilometres driven needed to buy it
   bool byPackages = false;
-  PackageType packageType = PackageType::Red;
+  CarPackageType packageType = CarPackageType::Red;
   int packageQuantity = 0;
   int spoilers = 0;  // spoiler variants, variant 0 the one without a spoiler; 0: none offered
 };

@@ -36,7 +36,7 @@ TEST(CarCatalogue, ShippedCatalogueHasTheGiftCarPackageCarsAndEvenSpoilerLists) 
   EXPECT_GE(c->cars.size(), 13u);
   EXPECT_EQ(c->giftCar, 10);
   EXPECT_EQ(c->paints.size(), 6u);
-  std::set<PackageType> colours;
+  std::set<CarPackageType> colours;
   std::set<int> spoilerCounts;
   for (const CatalogueCar& car : c->cars) {
     if (car.byPackages) {

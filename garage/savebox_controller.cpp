@@ -121,6 +121,8 @@ void SaveboxController::BuyCar() {
   if (!carousel || !info) return;
   const int index = carousel->currentCar;
   ProfileStore profile(store());
+  // The buy button is hidden on an owned car; a second press in the same frame buys nothing.
+  if (profile.owns(index)) return;
   if (info->canBeBoughtWithPackage) {
     if (!profile.buyWithPackages(index, packageTypeName(info->neededPackageType),
                                  info->packageQuantity))

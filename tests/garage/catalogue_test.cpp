@@ -144,7 +144,7 @@ TEST(GarageCatalogue, PackagePurchaseKeepsThePackages) {
 }
 
 // The frame's copy of the balance is for the display: a credit that came after it (a reward
-// claimed in the same frame) counts at the press, and a price is never taken twice.
+// claimed in the same frame) counts at the press, and an owned car is never paid for again.
 TEST(GarageCatalogue, BuyingUsesTheBalanceAtThePress) {
   GarageHost g;
   g.start();
@@ -157,8 +157,10 @@ TEST(GarageCatalogue, BuyingUsesTheBalanceAtThePress) {
   g.catalogue().BuyCar();
   EXPECT_EQ(g.store().getInt("Car1"), 1);
   EXPECT_EQ(g.store().getInt("Money"), 150);
-  g.catalogue().BuyCar();  // owned already: the button is gone from the next frame on
-  EXPECT_EQ(g.store().getInt("Money"), 150);
+  g.store().setInt("Money", 5000);
+  g.catalogue().BuyCar();  // a second press before the button goes: owned already
+  EXPECT_EQ(g.store().getInt("Money"), 5000);
+  EXPECT_FALSE(g.shown("Canvas/GarageMenu/Insufficient"));
 }
 
 TEST(GarageCatalogue, ASelectionOutsideTheCatalogueShowsNoCarAndTheArrowsRecover) {

@@ -19,6 +19,7 @@
 #include "platform/engine/frame_stats.hpp"
 #include "platform/headless/headless_runner.hpp"
 #include "platform/script/clock_verbs.hpp"
+#include "platform/script/picker_verbs.hpp"
 #include "platform/script/script.hpp"
 #include "platform/script/script_player.hpp"
 #include "platform/vehicle/control/driving_verbs.hpp"
@@ -70,6 +71,7 @@ ScriptVerbs allVerbs() {
   addBasicVerbs(verbs);
   addDrivingVerbs(verbs);
   addClockVerbs(verbs);
+  addPickerVerbs(verbs);
   return verbs;
 }
 

@@ -16,7 +16,9 @@
 #include "app/state_command.hpp"
 #include "platform/engine/display.hpp"
 #include "platform/engine/frame_stats.hpp"
+#include "platform/culture/culture.hpp"
 #include "platform/script/clock_verbs.hpp"
+#include "platform/script/locale_verbs.hpp"
 #include "platform/headless/headless_runner.hpp"
 #include "platform/script/script.hpp"
 #include "platform/script/script_player.hpp"
@@ -38,6 +40,7 @@ SessionConfig sessionConfig(const CliOptions& o, const char* argv0) {
   config.scene = o.scene;
   config.driftAutopilot = o.autopilot && *o.autopilot == "drift";
   config.clock = o.clock;
+  config.locale = o.locale ? *o.locale : desktopLocale();
   config.logSink = [](std::string_view line) { std::cout << line << '\n'; };
   return config;
 }
@@ -68,13 +71,15 @@ ScriptVerbs allVerbs() {
   addBasicVerbs(verbs);
   addDrivingVerbs(verbs);
   addClockVerbs(verbs);
+  addLocaleVerbs(verbs);
   return verbs;
 }
 
 int runWindow(const CliOptions& o, const char* argv0) {
 #ifdef QB_HAS_WINDOW
   if (desktopDisplayAvailable()) {
-    const SessionConfig config = sessionConfig(o, argv0);
+    SessionConfig config = sessionConfig(o, argv0);
+    config.windowed = true;
     const ScriptVerbs verbs = allVerbs();
     std::shared_ptr<ScriptPlayer> player;
     if (o.script) {

@@ -117,8 +117,8 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
     } else if (a == "--locale") {
       if (!(o.locale = value(a))) return std::nullopt;
       if (!normaliseLocaleName(*o.locale)) {
-        error = "--locale takes a locale name such as tr-TR, de_DE or en-US, got " +
-                shown(*o.locale);
+        error =
+            "--locale takes a locale name such as tr-TR, de_DE or en-US, got " + shown(*o.locale);
         return std::nullopt;
       }
     } else if (a == "--scene") {

@@ -28,11 +28,11 @@ GameSession::GameSession(SessionConfig config, Display& display) : config_(std::
   store_->setLog([log = &runtime_->log()](std::string_view line) { log->write(line); });
   registerGameComponents(runtime_->registry());
   provideGameServices(*runtime_, GameOptions{config_.driftAutopilot});
-  provideOnlineServices(*runtime_,
-                        OnlineOptions{config_.onlineSettings.empty()
-                                          ? assetsDirectory(config_.scenesDir) / "settings" / "online.json"
-                                          : config_.onlineSettings,
-                                      config_.windowed, config_.locale});
+  provideOnlineServices(
+      *runtime_, OnlineOptions{config_.onlineSettings.empty()
+                                   ? assetsDirectory(config_.scenesDir) / "settings" / "online.json"
+                                   : config_.onlineSettings,
+                               config_.windowed, config_.locale});
 }
 
 GameSession::~GameSession() {

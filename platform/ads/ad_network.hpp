@@ -29,8 +29,8 @@ struct AdEvent {
 // Where a video stands, for a target that draws it.
 struct AdPlayback {
   bool playing = false;
-  double secondsLeft = 0;    // until the reward
-  bool canClose = false;     // the viewer may close it now
+  double secondsLeft = 0;  // until the reward
+  bool canClose = false;   // the viewer may close it now
 };
 
 // An advertising network's rewarded videos. Its events may come on any thread, through the sink.

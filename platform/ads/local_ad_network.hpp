@@ -17,11 +17,11 @@ namespace qb {
 class LocalAdNetwork final : public AdNetwork {
  public:
   struct Settings {
-    double loadDelaySeconds = 1;    // from the request to loaded (or failed)
-    bool failLoads = false;         // every request fails with failMessage
+    double loadDelaySeconds = 1;  // from the request to loaded (or failed)
+    bool failLoads = false;       // every request fails with failMessage
     std::string failMessage = "No fill";
-    double videoSeconds = 5;        // from opening to the reward
-    bool closeByHand = false;       // the video waits for close() after the reward (desktop)
+    double videoSeconds = 5;   // from opening to the reward
+    bool closeByHand = false;  // the video waits for close() after the reward (desktop)
     AdReward reward{"coins", 1};
   };
 

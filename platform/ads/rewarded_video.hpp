@@ -44,7 +44,8 @@ class RewardedVideo final : public FrameHook {
    private:
     friend class RewardedVideo;
     struct Dispatcher;
-    Registration(std::weak_ptr<Dispatcher> d, std::uint64_t id) : dispatcher_(std::move(d)), id_(id) {}
+    Registration(std::weak_ptr<Dispatcher> d, std::uint64_t id)
+        : dispatcher_(std::move(d)), id_(id) {}
     std::weak_ptr<Dispatcher> dispatcher_;
     std::uint64_t id_ = 0;
   };

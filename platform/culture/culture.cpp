@@ -19,8 +19,8 @@ constexpr std::size_t kMaxDateText = 256;
 
 std::unique_ptr<icu::GregorianCalendar> makeCalendar(const icu::Locale& locale) {
   UErrorCode status = U_ZERO_ERROR;
-  auto cal = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), locale,
-                                                       status);
+  auto cal =
+      std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(), locale, status);
   if (U_FAILURE(status)) return nullptr;
   // Gregorian rules for every year, also before 1582, like the device's calendar.
   cal->setGregorianChange(-std::numeric_limits<double>::max(), status);
@@ -95,8 +95,7 @@ Culture::Culture(std::string_view localeName) : impl_(std::make_unique<Impl>()) 
   impl_->calendar = makeCalendar(impl_->locale);
   if (!impl_->calendar) impl_->calendar = makeCalendar(icu::Locale::getUS());
   impl_->longDate = makeFormat(
-      icu::DateFormat::createDateInstance(icu::DateFormat::kLong, impl_->locale),
-      *impl_->calendar);
+      icu::DateFormat::createDateInstance(icu::DateFormat::kLong, impl_->locale), *impl_->calendar);
   impl_->general = makeFormat(icu::DateFormat::createDateTimeInstance(
                                   icu::DateFormat::kShort, icu::DateFormat::kMedium, impl_->locale),
                               *impl_->calendar);
@@ -126,8 +125,8 @@ std::string Culture::generalDateTime(const LocalDateTime& t) const {
 
 std::optional<LocalDateTime> Culture::parseLongDate(std::string_view text) const {
   if (text.empty() || text.size() > kMaxDateText || !impl_->longDate) return std::nullopt;
-  const icu::UnicodeString u =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  const icu::UnicodeString u = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   icu::ParsePosition pos(0);
   const UDate d = impl_->longDate->parse(u, pos);
   if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length()) return std::nullopt;

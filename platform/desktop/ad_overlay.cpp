@@ -25,12 +25,13 @@ void drawAdOverlay(Runtime& runtime, float windowWidth, float windowHeight) {
   ImGui::SetNextWindowSize(ImVec2(windowWidth, windowHeight));
   ImGui::SetNextWindowBgAlpha(0.96f);
   ImGui::SetNextWindowFocus();
-  const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                 ImGuiWindowFlags_NoSavedSettings;
+  const ImGuiWindowFlags flags =
+      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
   if (ImGui::Begin("##advert", nullptr, flags)) {
     char line[64];
     if (p.secondsLeft > 0)
-      std::snprintf(line, sizeof line, "Reward in %d s", static_cast<int>(std::ceil(p.secondsLeft)));
+      std::snprintf(line, sizeof line, "Reward in %d s",
+                    static_cast<int>(std::ceil(p.secondsLeft)));
     else
       std::snprintf(line, sizeof line, "Reward earned");
     const char* title = "Advert";

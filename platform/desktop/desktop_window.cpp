@@ -297,8 +297,7 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
     ImGui::NewFrame();
     // While an advert plays, its overlay takes the pointer.
     widgets.draw(runtime, static_cast<float>(winW), static_cast<float>(winH),
-                 adOverlayShown(runtime) ? PointerState{} : pointer,
-                 runtime.time());
+                 adOverlayShown(runtime) ? PointerState{} : pointer, runtime.time());
     drawSaveNotice(runtime.store().saveProblem(), static_cast<float>(winW));
     drawAdOverlay(runtime, static_cast<float>(winW), static_cast<float>(winH));
     ImGui::Render();

@@ -103,7 +103,8 @@ Completion<DecodedImage> HttpClient::getImage(const std::string& url) {
 
 void HttpClient::start(const std::string& url, std::unique_ptr<Transfer> t) {
   if (!isWebAddress(url)) {
-    runtime_.log().write("http: refused '" + url.substr(0, 200) + "': not an http or https address");
+    runtime_.log().write("http: refused '" + url.substr(0, 200) +
+                         "': not an http or https address");
     t->finish(Result<HttpResponse>::failure("not an http or https address"));
     return;
   }
@@ -160,7 +161,7 @@ void HttpClient::poll() {
                                               " bytes"));
     } else if (code != CURLE_OK) {
       t->finish(Result<HttpResponse>::failure(t->error[0] ? std::string(t->error)
-                                                           : curl_easy_strerror(code)));
+                                                          : curl_easy_strerror(code)));
     } else {
       HttpResponse r;
       curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);

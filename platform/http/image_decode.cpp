@@ -34,12 +34,11 @@ Result<DecodedImage> decodeImage(std::string_view bytes, std::int64_t maxPixels)
   if (!stbi_info_from_memory(data, len, &w, &h, &n))
     return Result<DecodedImage>::failure("image: not a PNG or JPEG picture");
   if (w <= 0 || h <= 0 || std::int64_t{w} * h > maxPixels)
-    return Result<DecodedImage>::failure("image: " + std::to_string(w) + " x " +
-                                         std::to_string(h) + " pixels is over the budget of " +
+    return Result<DecodedImage>::failure("image: " + std::to_string(w) + " x " + std::to_string(h) +
+                                         " pixels is over the budget of " +
                                          std::to_string(maxPixels));
   stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &n, 4);
-  if (!pixels)
-    return Result<DecodedImage>::failure(std::string("image: ") + stbi_failure_reason());
+  if (!pixels) return Result<DecodedImage>::failure(std::string("image: ") + stbi_failure_reason());
   DecodedImage img;
   img.width = w;
   img.height = h;

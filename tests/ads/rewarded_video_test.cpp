@@ -46,8 +46,7 @@ class AdUser : public Component {
          [this](RewardedVideo&, const AdReward& r) {
            record("rewarded " + r.type + " " + std::to_string(static_cast<int>(r.amount)));
          },
-         [this](RewardedVideo&) { record("closed"); },
-         [this](RewardedVideo&) { record("left"); }});
+         [this](RewardedVideo&) { record("closed"); }, [this](RewardedVideo&) { record("left"); }});
   }
   void record(std::string e) { seen->add(std::move(e)); }
 };

@@ -21,7 +21,7 @@ const char* const kLocales[] = {"tr_TR", "de_DE", "en_US"};
 
 // Month ends, leap days, year ends, the calendar's ends and ordinary days.
 const LocalDateTime kDates[] = {
-    {2027, 1, 5},   {2027, 1, 31},  {2027, 2, 28}, {2028, 2, 29}, {2000, 2, 29}, {2027, 3, 31},
+    {2027, 1, 5},   {2027, 1, 31},  {2027, 2, 28}, {2028, 2, 29},  {2000, 2, 29},  {2027, 3, 31},
     {2027, 4, 30},  {2027, 6, 30},  {2027, 9, 30}, {2027, 11, 30}, {2026, 12, 31}, {2027, 1, 1},
     {2024, 12, 31}, {1999, 12, 31}, {2100, 2, 28}, {1, 1, 1},      {9999, 12, 31}, {1582, 10, 10},
 };
@@ -88,8 +88,8 @@ struct NameCase {
 
 TEST(LocaleNames, NormaliseAsTheDeviceWritesThem) {
   const NameCase cases[] = {
-      {"tr_TR.UTF-8", "tr_TR"}, {"de-DE", "de_DE"}, {"en", "en"},       {"tr_TR@euro", "tr_TR"},
-      {"C", nullptr},           {"POSIX", nullptr}, {"", nullptr},      {"C.UTF-8", nullptr},
+      {"tr_TR.UTF-8", "tr_TR"}, {"de-DE", "de_DE"}, {"en", "en"},        {"tr_TR@euro", "tr_TR"},
+      {"C", nullptr},           {"POSIX", nullptr}, {"", nullptr},       {"C.UTF-8", nullptr},
       {"x", nullptr},           {"de DE", nullptr}, {"../etc", nullptr}, {"e1_US", nullptr},
   };
   for (const NameCase& c : cases) {

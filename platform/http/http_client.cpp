@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/web_address.hpp"
+#include "platform/http/image_worker.hpp"
 
 namespace qb {
 
@@ -60,6 +61,7 @@ struct HttpClient::Transfer {
 struct HttpClient::Impl {
   CURLM* multi = nullptr;
   std::unordered_map<CURL*, std::unique_ptr<Transfer>> open;
+  std::unique_ptr<ImageWorker> images;  // on the first picture
 };
 
 HttpClient::HttpClient(Runtime& runtime, HttpLimits limits)
@@ -79,6 +81,11 @@ HttpClient::~HttpClient() {
 
 std::size_t HttpClient::openRequests() const { return impl_->open.size(); }
 
+ImageWorker& HttpClient::images() {
+  if (!impl_->images) impl_->images = std::make_unique<ImageWorker>(runtime_.events().poster());
+  return *impl_->images;
+}
+
 Completion<HttpResponse> HttpClient::get(const std::string& url) {
   Completion<HttpResponse> done;
   auto t = std::make_unique<Transfer>();
@@ -91,11 +98,13 @@ Completion<DecodedImage> HttpClient::getImage(const std::string& url) {
   Completion<DecodedImage> done;
   auto t = std::make_unique<Transfer>();
   const std::int64_t budget = limits_.maxImagePixels;
-  t->finish = [done, budget](Result<HttpResponse> r) mutable {
-    if (auto e = httpError(r))
+  t->finish = [this, done, budget](Result<HttpResponse> r) mutable {
+    if (auto e = httpError(r)) {
       done.fail(*e);
-    else
-      done.complete(decodeImage(r.value().body, budget));
+      return;
+    }
+    images().decode(std::move(r.value().body), budget,
+                    [done](Result<DecodedImage> img) mutable { done.complete(std::move(img)); });
   };
   start(url, std::move(t));
   return done;

@@ -10,6 +10,8 @@
 
 namespace qb {
 
+class ImageWorker;
+
 // Bounds on every request; the defaults suit small texts and pictures over a phone network.
 struct HttpLimits {
   double connectTimeoutSeconds = 10;  // to have a connection
@@ -47,7 +49,8 @@ class HttpClient final : public FrameHook {
   // `Result<HttpResponse> r = co_await http.get(url);`. An address that is not http or https
   // fails at once, without a request.
   Completion<HttpResponse> get(const std::string& url);
-  // The body decoded as a PNG or JPEG picture within the pixel budget.
+  // The body decoded as a PNG or JPEG picture within the pixel budget, on the decoding
+  // thread; the task resumes in the frame after the decoding ended.
   Completion<DecodedImage> getImage(const std::string& url);
 
   const HttpLimits& limits() const { return limits_; }
@@ -60,6 +63,7 @@ class HttpClient final : public FrameHook {
  private:
   struct Transfer;
   struct Impl;
+  ImageWorker& images();
   void start(const std::string& url, std::unique_ptr<Transfer> t);
 
   Runtime& runtime_;

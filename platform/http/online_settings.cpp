@@ -48,8 +48,24 @@ bool readHttpSettings(const std::filesystem::path& file, HttpLimits& limits,
                   field(addr, "promotionCheck", addresses.promotionCheck, why) &&
                   field(addr, "promotionLink", addresses.promotionLink, why) &&
                   field(addr, "promotionImage", addresses.promotionImage, why);
-  if (!ok) error = file.string() + ": " + why;
-  return ok;
+  if (!ok) {
+    error = file.string() + ": " + why;
+    return false;
+  }
+  // Every bound must bound something: 0 would mean no limit to libcurl, or no body at all.
+  const char* bad = nullptr;
+  if (!(limits.connectTimeoutSeconds > 0)) bad = "connectTimeoutSeconds";
+  if (!(limits.totalTimeoutSeconds > 0)) bad = "totalTimeoutSeconds";
+  if (limits.stallBytesPerSecond <= 0) bad = "stallBytesPerSecond";
+  if (limits.stallSeconds <= 0) bad = "stallSeconds";
+  if (limits.maxRedirects < 0) bad = "maxRedirects";
+  if (limits.maxBodyBytes <= 0) bad = "maxBodyBytes";
+  if (limits.maxImagePixels <= 0) bad = "maxImagePixels";
+  if (bad) {
+    error = file.string() + ": field '" + bad + "' must be above 0 (maxRedirects: 0 or more)";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace qb

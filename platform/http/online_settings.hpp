@@ -18,7 +18,8 @@ struct OnlineAddresses {
 
 // The "http" and "addresses" sections of the online settings file:
 //   {"http": {"connectTimeoutSeconds": 10, ...}, "addresses": {"connectivityProbe": "...", ...}}
-// A missing field keeps its default; a wrong one fails with the file and the field named.
+// A missing field keeps its default; a wrong one (a wrong type, a limit of 0 or below) fails
+// with the file and the field named.
 bool readHttpSettings(const std::filesystem::path& file, HttpLimits& limits,
                       OnlineAddresses& addresses, std::string& error);
 

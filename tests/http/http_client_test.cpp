@@ -111,6 +111,17 @@ TEST_F(HttpClientTest, TooManyRedirectsFail) {
   EXPECT_NE(done.result()->error().find("redirect"), std::string::npos) << done.result()->error();
 }
 
+TEST_F(HttpClientTest, TotalTimeoutEndsATransferThatTrickles) {
+  HttpLimits limits = testLimits();
+  limits.stallSeconds = 60;  // the stall limit would wait longer
+  limits.totalTimeoutSeconds = 1;
+  HttpHost h(limits);
+  auto done = h.http->get(server->url("/stall"));
+  ASSERT_TRUE(stepUntilDone(h.runtime, done));
+  ASSERT_FALSE(done.result()->ok());
+  EXPECT_NE(done.result()->error().find("timed out"), std::string::npos) << done.result()->error();
+}
+
 TEST_F(HttpClientTest, OtherSchemesFailWithoutARequest) {
   HttpHost h(testLimits());
   for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/passwd", "gopher://127.0.0.1/",
@@ -188,6 +199,23 @@ TEST_F(HttpClientTest, FramesRunWhileARequestIsOpen) {
   }
   EXPECT_TRUE(w.finished);
   EXPECT_GT(h.runtime.frameCount(), 20u);
+}
+
+// The network is outside game time: an answer reaches its task while the game is paused.
+TEST_F(HttpClientTest, AnswerReachesItsTaskWhileTheGameIsPaused) {
+  HttpHost h(testLimits());
+  h.runtime.registry().add<Waiter>("Waiter");
+  GameObject& o = h.runtime.createObject("Waiter");
+  Waiter& w = h.runtime.addComponent<Waiter>(o);
+  w.url = server->url("/body");
+  h.runtime.setTimeScale(0);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!w.finished && std::chrono::steady_clock::now() < until) {
+    h.runtime.step(1.0f / 30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(w.finished);
+  EXPECT_EQ(h.runtime.time(), 0.0);
 }
 
 // A component destroyed while its request is open never resumes; the request still ends.

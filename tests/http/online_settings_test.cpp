@@ -47,6 +47,9 @@ TEST(OnlineSettings, DamagedFilesFailAndNameWhatIsWrong) {
       {"[1, 2]", "not a JSON object"},
       {"{\"http\": {\"maxBodyBytes\": \"many\"}}", "maxBodyBytes"},
       {"{\"addresses\": {\"promotionCheck\": 7}}", "promotionCheck"},
+      {"{\"http\": {\"maxBodyBytes\": 0}}", "maxBodyBytes"},
+      {"{\"http\": {\"stallSeconds\": -1}}", "stallSeconds"},
+      {"{\"http\": {\"totalTimeoutSeconds\": 0}}", "totalTimeoutSeconds"},
   };
   for (const Case& c : cases) {
     const fs::path file = dir / "online.json";

@@ -18,9 +18,17 @@ void provideOnlineServices(Runtime& runtime, const OnlineOptions& options) {
   AdSettings ads;
   LocalAdNetwork::Settings network;
   std::string error;
-  if (!readHttpSettings(options.settingsFile, limits, addresses, error) ||
-      !readAdSettings(options.settingsFile, ads, network, error))
+  // A file that fails leaves nothing half-read: the defaults serve whole.
+  if (!readHttpSettings(options.settingsFile, limits, addresses, error)) {
     runtime.log().write("online settings: " + error + "; the defaults serve");
+    limits = {};
+    addresses = {};
+  }
+  if (!readAdSettings(options.settingsFile, ads, network, error)) {
+    runtime.log().write("online settings: " + error + "; the defaults serve");
+    ads = {};
+    network = {};
+  }
   network.closeByHand = options.windowed;
 
   runtime.services().provide(std::make_unique<HttpClient>(runtime, limits));

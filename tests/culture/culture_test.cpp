@@ -81,6 +81,14 @@ TEST(LongDates, WrittenInTheCulturesOwnWords) {
   EXPECT_EQ(Culture("en_US").longDate(d), "January 5, 2027");
 }
 
+TEST(LongDates, GeneralDateTimeShowsTheTimeToTheSecond) {
+  for (const char* name : kLocales) {
+    const std::string text = Culture(name).generalDateTime({2027, 1, 5, 9, 7, 5});
+    EXPECT_NE(text.find("07:05"), std::string::npos) << name << ": '" << text << "'";
+    EXPECT_NE(text.find("27"), std::string::npos) << name << ": '" << text << "'";
+  }
+}
+
 struct NameCase {
   const char* given;
   const char* expected;  // nullptr: not a locale name

@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"DeclaredFiftyMegabytesCut", "/big", false, 0, "", "over the cap"},
         AnswerCase{"ChunkedFiftyMegabytesCut", "/chunked-big", false, 0, "", "over the cap"},
         AnswerCase{"StalledServerGivenUp", "/stall", false, 0, "", "too slow"},
-        AnswerCase{"RedirectToHttpRefused", "/redirect-http", false, 0, "", "http"}),
+        AnswerCase{"RedirectToHttpRefused", "/redirect-http", false, 0, "",
+                   "not supported or disabled"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, TooManyRedirectsFail) {

@@ -6,7 +6,7 @@
 #include "garage/garage_texts.hpp"
 #include "garage/shown.hpp"
 #include "platform/engine/runtime.hpp"
-#include "platform/link/link_opener.hpp"
+#include "platform/links/link_opener.hpp"
 #include "platform/store/store.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 #include "state/saved_keys.hpp"

@@ -1,11 +1,11 @@
 #include "app/game_components.hpp"
 
-
 #include "drive/drive_components.hpp"
 #include "garage/savebox_controller.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/engine/render_components.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/traffic/traffic_spawner.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
@@ -18,6 +18,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerWidgets(registry);
   registerAudioComponents(registry);
   registerVehicleComponents(registry);
+  registerTrafficComponents(registry);
   registerStateComponents(registry);
   registerGarageComponents(registry);
   registerDriveComponents(registry);

@@ -1,0 +1,96 @@
+#pragma once
+
+// The traffic spawner: a component on an object among the player car's children. While that
+// object is shown it keeps `count` traffic cars on the scene's lanes (TrafficLanes) around the
+// player: new cars appear out of the player's sight (behind scenery, or further than
+// `sightDistance`) ahead and to the sides, never nearer than `minSpawnDistance`, never on top of
+// another car; cars far behind, or further than `removeDistance`, go. Hiding the object removes
+// its traffic. Each traffic car is a copy of one of `cars` (car prefabs with a CarController),
+// driven by the lane driver. In a car prefab:
+//
+//   {"name": "TrafficSpawner", "active": false, "components": [{"type": "TrafficSpawner",
+//     "count": 30, "cars": ["traffic/Sedan", "traffic/Van"], "seed": 7}]}
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/component.hpp"
+#include "platform/engine/prefab.hpp"
+#include "platform/traffic/traffic_flow.hpp"
+
+namespace qb {
+
+class CarController;
+class ComponentRegistry;
+class TrafficCar;
+
+class TrafficSpawner : public Component {
+ public:
+  // --- scene data ---
+  int count = 20;                    // traffic cars kept around the player
+  std::vector<PrefabRef> cars;       // the car prefabs traffic is copied from, picked at random
+  int seed = 1;                      // the same seed and input give the same traffic
+  float minSpawnDistance = 40;       // m: never nearer the player than this
+  float sightDistance = 150;         // m: further than this counts as out of sight
+  float spawnDistance = 250;         // m: the furthest a car appears
+  float removeDistance = 300;        // m: a car further away goes
+  float removeBehindDistance = 100;  // m: a car this far behind the player goes once unseen
+  float spawnGap = 12;               // m of clear road around a new car
+  float minSpeedShare = 0.75f;       // each car's own speed: a share of the limit, picked
+  float maxSpeedShare = 0.95f;       //   at random between these
+  float stopSeconds = 3;             // s a car hit by the player stands before it drives on
+
+  void onEnable() override;
+  void onDisable() override;
+  void onUpdate() override;
+  void onDestroy() override;
+
+  // --- read back (tests, benchmarks) ---
+  int carCount() const { return static_cast<int>(entries_.size()); }
+  std::vector<GameObject*> carObjects() const;
+  const TrafficFlow* flow() const { return flow_.get(); }
+  int spawned() const { return nextId_; }
+  // Contacts between two traffic cars reported so far (each car reports its own side).
+  int trafficContacts() const { return trafficContacts_; }
+  void noteTrafficContact() { ++trafficContacts_; }
+  GameObject* playerCar() const;
+  // Puts a traffic car at s metres along a lane, facing along it, wherever the player is
+  // (scripted scenes and tests); false when the spawner has no lanes or no car could be made.
+  bool spawnAt(int lane, float s);
+
+ private:
+  struct Entry {
+    int id;
+    ObjectRef object;
+    ComponentRef<CarController> controller;
+  };
+  void removeAll();
+  void removeAt(std::size_t i);
+  bool hidden(Vec3 eye, Vec3 point, float distance) const;
+  void trySpawn(Vec3 playerPos, Vec3 playerFwd, Vec3 eye);
+  // Takes up the scene's graph (a new one drops the traffic of the old).
+  bool syncGraph();
+
+  std::shared_ptr<const LaneGraph> graph_;
+  std::unique_ptr<TrafficFlow> flow_;
+  std::vector<Entry> entries_;
+  std::vector<int> candidates_;  // lanes within spawnDistance of the player, refreshed now and then
+  int candidatesAge_ = 0;
+  TrafficRandom random_;
+  int nextId_ = 0;
+  int trafficContacts_ = 0;
+  bool seeded_ = false;
+  bool warned_ = false;
+};
+
+// Put on every traffic car by its spawner: tells the car's state of a hit by the player.
+class TrafficCar : public Component {
+ public:
+  std::shared_ptr<TrafficCarState> state;
+  ComponentRef<TrafficSpawner> spawner;
+  void onCollision(const Collision& contact) override;
+};
+
+void registerTrafficComponents(ComponentRegistry& registry);
+
+}  // namespace qb

@@ -20,6 +20,8 @@ constexpr int kCandidateFrames = 30;   // frames between refreshes of the candid
 constexpr float kEyeHeight = 1.5f;     // m above the player car's origin
 constexpr float kTargetHeight = 1.0f;  // m above the road, the part of a car that would show
 constexpr float kDeg = 180.0f / 3.14159265f;
+constexpr float kSpawnCos = -0.3f;   // cars appear within acos(-0.3) = 107 degrees of the heading
+constexpr float kBehindCos = -0.5f;  // and count as behind beyond 120 degrees
 
 float flat(Vec3 d) { return std::hypot(d.x, d.z); }
 
@@ -141,7 +143,9 @@ void TrafficSpawner::onUpdate() {
       bool lost = false;
       for (const auto& st : flow_->cars())
         if (st->id == entries_[i].id) lost = st->lost;
-      const bool behind = d.x * fwd.x + d.z * fwd.z < 0;
+      // Behind: more than 120 degrees off the heading, well outside where cars appear (within
+      // about 107 degrees), so a car never goes the moment after it came.
+      const bool behind = d.x * fwd.x + d.z * fwd.z < kBehindCos * dist;
       if ((lost && dist > minSpawnDistance) || (behind && dist > removeBehindDistance))
         go = hidden(eye, o->position(), dist);
     }
@@ -177,7 +181,7 @@ void TrafficSpawner::trySpawn(Vec3 pos, Vec3 fwd, Vec3 eye) {
     const float dist = flat(d);
     if (dist < minSpawnDistance || dist > spawnDistance) continue;
     // Ahead and to the sides, not behind.
-    if ((d.x * fwd.x + d.z * fwd.z) < -0.3f * dist) continue;
+    if ((d.x * fwd.x + d.z * fwd.z) < kSpawnCos * dist) continue;
     bool clear = true;
     for (const Entry& e : entries_)
       if (GameObject* o = e.object.get(); o && flat(o->position() - p) < spawnGap) clear = false;

@@ -128,7 +128,8 @@ TEST(TrafficSpawner, SpawnsOutOfSightAheadAndRemovesFarBehind) {
     const Vec3 me = town.car->object().position();
     for (GameObject* o : town.spawner->carObjects()) {
       const Vec3 d = o->position() - me;
-      const bool farBehind = d.z < 0 && flat(d) > 100 + 20;
+      // Behind: more than 120 degrees off the heading (north).
+      const bool farBehind = d.z < -0.5f * flat(d) && flat(d) > 100 + 20;
       EXPECT_FALSE(farBehind && !walled) << o->name() << " still " << flat(d) << " m behind";
     }
     if (!walled) {

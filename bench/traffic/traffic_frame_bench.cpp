@@ -1,7 +1,8 @@
 // Cost of a frame (logic and physics, 1/30 s) of a city with traffic: a grid of 12 by 12 blocks
 // of 120 m (1.44 km across, about 67 km of lanes), a building on each quarter of every block,
 // the player's car lapping eight blocks on the right-hand lane while its spawner keeps 0 to 100
-// traffic cars around it.
+// traffic cars around it. Each car is a full physics car (wheel rays, tyres, gearbox) stepped
+// at 120 Hz.
 
 #include <benchmark/benchmark.h>
 
@@ -109,6 +110,15 @@ BENCHMARK(BM_TrafficFrame)
     ->Arg(100)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3000);
+
+// The traffic layer's own share of a frame: the spawner's per-frame step (planning every car's
+// speed, junction grants, removal and spawn checks) without the physics.
+void BM_TrafficPlanning(benchmark::State& state) {
+  City city(static_cast<int>(state.range(0)));
+  for (auto _ : state) city.spawner->onUpdate();
+  state.counters["cars"] = city.spawner->carCount();
+}
+BENCHMARK(BM_TrafficPlanning)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qb

@@ -20,6 +20,7 @@ constexpr int kCandidateFrames = 30;   // frames between refreshes of the candid
 constexpr float kEyeHeight = 1.5f;     // m above the player car's origin
 constexpr float kTargetHeight = 1.0f;  // m above the road, the part of a car that would show
 constexpr float kDeg = 180.0f / 3.14159265f;
+constexpr float kSpawnBrake = 2.0f;  // m/s², the braking a car behind a new one may need
 constexpr float kSpawnCos = -0.3f;   // cars appear within acos(-0.3) = 107 degrees of the heading
 constexpr float kBehindCos = -0.5f;  // and count as behind beyond 120 degrees
 
@@ -138,7 +139,8 @@ void TrafficSpawner::onUpdate() {
     GameObject* o = entries_[i].object.get();
     const Vec3 d = o->position() - pos;
     const float dist = flat(d);
-    bool go = dist > removeDistance;
+    // Beyond the remove distance a car goes once unseen, so it never vanishes in view.
+    bool go = dist > removeDistance && hidden(eye, o->position(), dist);
     if (!go) {
       bool lost = false;
       for (const auto& st : flow_->cars())
@@ -182,12 +184,27 @@ void TrafficSpawner::trySpawn(Vec3 pos, Vec3 fwd, Vec3 eye) {
     if (dist < minSpawnDistance || dist > spawnDistance) continue;
     // Ahead and to the sides, not behind.
     if ((d.x * fwd.x + d.z * fwd.z) < kSpawnCos * dist) continue;
-    bool clear = true;
-    for (const Entry& e : entries_)
-      if (GameObject* o = e.object.get(); o && flat(o->position() - p) < spawnGap) clear = false;
-    if (!clear || !hidden(eye, p, dist)) continue;
+    if (!clearAt(p)) continue;
+    if (!hidden(eye, p, dist)) continue;
     if (spawnAt(lane, s)) return;
   }
+}
+
+bool TrafficSpawner::clearAt(Vec3 p) const {
+  for (const Entry& e : entries_) {
+    CarController* c = e.controller.get();
+    if (!c || !c->physics()) continue;
+    const CarPhysics& body = *c->physics();
+    const Vec3 d = p - body.position();
+    const float dist = flat(d);
+    if (dist < spawnGap) return false;
+    // Not in the way of a car coming up behind: it could not stop for a car standing there.
+    const float v = std::max(body.forwardSpeed(), 0.0f);
+    const Vec3 f = body.forward();
+    if (d.x * f.x + d.z * f.z > 0.7f * dist && dist < spawnGap + v * v / (2 * kSpawnBrake))
+      return false;
+  }
+  return true;
 }
 
 bool TrafficSpawner::spawnAt(int lane, float s) {

@@ -67,6 +67,8 @@ class TrafficSpawner : public Component {
   void removeAll();
   void removeAt(std::size_t i);
   bool hidden(Vec3 eye, Vec3 point, float distance) const;
+  // No car within spawnGap of p, and none coming up behind closer than it could stop.
+  bool clearAt(Vec3 p) const;
   void trySpawn(Vec3 playerPos, Vec3 playerFwd, Vec3 eye);
   // Takes up the scene's graph (a new one drops the traffic of the old).
   bool syncGraph();

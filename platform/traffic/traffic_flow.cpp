@@ -39,6 +39,30 @@ void TrafficFlow::sortLanes() {
     std::sort(list.begin(), list.end(), [](const OnLane& a, const OnLane& b) {
       return a.s != b.s ? a.s < b.s : a.car->id < b.car->id;
     });
+  // A car granted a connector, not yet out on the lane after it, will need room there.
+  claimed_.assign(static_cast<std::size_t>(graph_.size()), 0);
+  for (const auto& c : cars_) {
+    if (c->held.empty() || c->lost) continue;
+    int exit = -1;
+    if (graph_.lane(c->lane).junction >= 0 && !c->route.empty()) {
+      exit = c->route.front();
+    } else {
+      for (std::size_t i = 0; i + 1 < c->route.size(); ++i)
+        if (graph_.lane(c->route[i]).junction >= 0 &&
+            std::count(c->held.begin(), c->held.end(), c->route[i])) {
+          exit = c->route[i + 1];
+          break;
+        }
+    }
+    if (exit >= 0) claimed_[static_cast<std::size_t>(exit)] += 2 * c->halfLength + params_.minGap;
+  }
+}
+
+float TrafficFlow::roomOn(int lane) const {
+  const auto& list = onLane_[static_cast<std::size_t>(lane)];
+  float room =
+      list.empty() ? graph_.lane(lane).length : list.front().s - list.front().car->halfLength;
+  return room - claimed_[static_cast<std::size_t>(lane)];
 }
 
 void TrafficFlow::plan(double time, float stopSeconds, const RoadObstacle* player) {
@@ -125,6 +149,7 @@ void TrafficFlow::planCar(TrafficCarState& car, std::span<const RoadObstacle> ob
       desired = std::min(desired, std::sqrt(limit * limit + 2 * params_.comfortBrake * base));
     }
     // The nearest car ahead on this lane.
+    bool carAhead = false;
     for (const OnLane& o : onLane_[static_cast<std::size_t>(lane)]) {
       if (o.car == &car) continue;
       const float along = base + o.s;
@@ -132,6 +157,7 @@ void TrafficFlow::planCar(TrafficCarState& car, std::span<const RoadObstacle> ob
       if (along < 0) continue;
       consider(along - car.halfLength - o.car->halfLength,
                o.car->body ? o.car->body->forwardSpeed() : 0.0f);
+      carAhead = true;
       break;
     }
     // Obstacles standing in this lane ahead.
@@ -153,8 +179,18 @@ void TrafficFlow::planCar(TrafficCarState& car, std::span<const RoadObstacle> ob
     // A junction connector ahead: ask for it before the stop line, stop there until granted.
     if (graph_.lane(following).junction >= 0 && l.junction < 0) {
       const float ask = std::max(25.0f, v * v / (2 * params_.comfortBrake) + 10);
-      if (end > ask) break;
-      if (grants_.request(car.id, following)) {
+      // The cars of a lane enter in their order: only the first before the line asks, and one
+      // that finds another car before it (one that came onto the lane ahead) gives its way back.
+      if (carAhead && std::count(car.held.begin(), car.held.end(), following)) {
+        grants_.release(car.id, following);
+        car.held.erase(std::find(car.held.begin(), car.held.end(), following));
+      }
+      if (end > ask || carAhead) break;
+      // Never into the junction without room on the way out (it would block the crossing).
+      const bool room = next + 1 >= car.route.size() ||
+                        std::count(car.held.begin(), car.held.end(), following) ||
+                        roomOn(car.route[next + 1]) > 2 * car.halfLength + params_.minGap + 1;
+      if (room && grants_.request(car.id, following)) {
         if (!std::count(car.held.begin(), car.held.end(), following)) car.held.push_back(following);
       } else {
         consider(end - car.halfLength - kStopLineMargin, 0);

@@ -55,7 +55,12 @@ class TrafficFlow {
   JunctionGrants grants_;
   FollowingParams params_;
   std::vector<std::shared_ptr<TrafficCarState>> cars_;
+  // Room (m) at the start of a lane, up to its first car, less what the cars granted a way into
+  // it will take: a car enters a junction only if its way out has room for it.
+  float roomOn(int lane) const;
+
   std::vector<std::vector<OnLane>> onLane_;  // per lane, by s
+  std::vector<float> claimed_;               // per lane, m the granted cars will take
   std::vector<RoadObstacle> obstacles_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -34,9 +35,9 @@ TEST(TrafficDriving, NoCarDrivesThroughAnotherOverALongRun) {
 
   int overlaps = 0, connectorEntries = 0;
   float closest = std::numeric_limits<float>::max();
-  std::vector<int> lastLane;
-  std::vector<Vec3> start;
-  for (const CarPhysics* b : town.bodies()) start.push_back(b->position());
+  double speeds = 0;
+  int samples = 0;
+  std::vector<int> lastLane, standing, longestStand;
   run(town, 30 * 100, [&] {
     const auto bodies = town.bodies();
     for (std::size_t i = 0; i < bodies.size(); ++i)
@@ -46,22 +47,29 @@ TEST(TrafficDriving, NoCarDrivesThroughAnotherOverALongRun) {
       }
     const auto states = town.states();
     lastLane.resize(states.size(), -1);
+    standing.resize(states.size(), 0);
+    longestStand.resize(states.size(), 0);
     for (std::size_t i = 0; i < states.size(); ++i) {
       if (states[i]->lane != lastLane[i] && town.graph().lane(states[i]->lane).junction >= 0)
         ++connectorEntries;
       lastLane[i] = states[i]->lane;
+      const float v = states[i]->body->forwardSpeed();
+      speeds += v;
+      ++samples;
+      standing[i] = v < 0.5f ? standing[i] + 1 : 0;
+      longestStand[i] = std::max(longestStand[i], standing[i]);
     }
   });
   EXPECT_EQ(overlaps, 0);
   EXPECT_EQ(s.trafficContacts(), 0);
   EXPECT_GT(closest, 2.5f) << "m between two cars' centres at the closest";
   EXPECT_EQ(s.carCount(), 48);
-  float travelled = 0;
-  const auto bodies = town.bodies();
-  for (std::size_t i = 0; i < bodies.size(); ++i)
-    travelled += flat(bodies[i]->position() - start[i]);
-  EXPECT_GT(connectorEntries, 150) << "junctions passed";
-  EXPECT_GT(travelled / bodies.size(), 50) << "m from the start on average";
+  // Flowing: a good average speed, many junctions passed, and no car held up for long (a jam
+  // that never clears, or a junction that never grants).
+  EXPECT_GT(speeds / samples, 4.5) << "m/s on average";
+  EXPECT_GT(connectorEntries, 48 * 4) << "junctions passed";
+  EXPECT_LT(*std::max_element(longestStand.begin(), longestStand.end()), 30 * 45)
+      << "frames the longest wait lasted";
   for (const TrafficCarState* st : town.states()) EXPECT_FALSE(st->stunned || st->lost);
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
+#include <string>
 
 #include "platform/vehicle/control/colliders.hpp"
 #include "tests/traffic/town.hpp"
@@ -90,25 +92,37 @@ TEST(TrafficSpawner, SpawnsOutOfSightAheadAndRemovesFarBehind) {
       town.spawner->sightDistance = 1000;
     }
     town.show(true);
-    std::set<GameObject*> seen;
-    int spawns = 0, nearSpawns = 0;
+    std::set<std::string> seen;  // by name: each car's is its own
+    std::map<std::string, Vec3> last;
+    int spawns = 0, nearSpawns = 0, removals = 0;
+    auto inSight = [&](Vec3 eye, Vec3 p) {
+      return flat(p - eye) <= town.spawner->sightDistance &&
+             !physicsScene(town.host.runtime).world().raycast(eye, p + Vec3{0, 1, 0});
+    };
     auto check = [&] {
       const Vec3 me = town.car->object().position();
       const Vec3 f = town.car->object().forward();
       const Vec3 eye = me + Vec3{0, 1.5f, 0};
+      std::map<std::string, Vec3> now;
       for (GameObject* o : town.spawner->carObjects()) {
-        if (!seen.insert(o).second) continue;
+        now[o->name()] = o->position();
+        if (!seen.insert(o->name()).second) continue;
         ++spawns;
         const Vec3 p = o->position();
         const float dist = flat(p - me);
         EXPECT_GE(dist, 40 - 0.01f);
         EXPECT_LE(dist, 250 + 0.01f);
         EXPECT_GE((p - me).x * f.x + (p - me).z * f.z, -0.3f * dist - 0.01f) << "not behind";
-        const bool occluded =
-            physicsScene(town.host.runtime).world().raycast(eye, p + Vec3{0, 1, 0}).has_value();
-        EXPECT_TRUE(dist > town.spawner->sightDistance || occluded) << dist << " m, in sight";
+        EXPECT_FALSE(inSight(eye, p)) << dist << " m, in sight";
         if (dist < 150) ++nearSpawns;  // in sight of open roads
       }
+      // No car vanishes in view (seen from where the player is when it goes).
+      for (const auto& [name, p] : last)
+        if (!now.count(name)) {
+          ++removals;
+          EXPECT_FALSE(inSight(eye, p)) << name << " went in sight";
+        }
+      last = std::move(now);
     };
     for (int f = 0; f < 90; ++f) {
       town.host.frames(1);
@@ -133,6 +147,7 @@ TEST(TrafficSpawner, SpawnsOutOfSightAheadAndRemovesFarBehind) {
       EXPECT_FALSE(farBehind && !walled) << o->name() << " still " << flat(d) << " m behind";
     }
     if (!walled) {
+      EXPECT_GT(removals, 0);
       EXPECT_GT(spawns, 16) << "new cars came for the ones removed";
     }
   }

@@ -103,13 +103,8 @@ bool TrafficSpawner::syncGraph() {
 void TrafficSpawner::onUpdate() {
   syncGraph();
   GameObject* player = playerCar();
-  if (!flow_ || !player) {
-    if (!warned_ && !graph_) {
-      log().write("TrafficSpawner: the scene has no TrafficLanes; no traffic");
-      warned_ = true;
-    }
-    return;
-  }
+  // Scenes without lanes (the garage, the arenas) have no traffic, spawner or not.
+  if (!flow_ || !player) return;
 
   // Cars destroyed by someone else leave the flow.
   for (std::size_t i = entries_.size(); i-- > 0;) {

@@ -8,8 +8,17 @@
 // its traffic. Each traffic car is a copy of one of `cars` (car prefabs with a CarController),
 // driven by the lane driver. In a car prefab:
 //
-//   {"name": "TrafficSpawner", "active": false, "components": [{"type": "TrafficSpawner",
-//     "count": 30, "cars": ["traffic/Sedan", "traffic/Van"], "seed": 7}]}
+//   {"name": "TrafficSpawner", "components": [{"type": "TrafficSpawner",
+//     "count": 40, "cars": ["traffic/Sedan", "traffic/Van"], "seed": 7}]}
+//
+// The object must be named "TrafficSpawner": the mode controller switches it by that name (on
+// in "City With Traffic", off in "City", as the car prefab has it elsewhere). A scene without a
+// TrafficLanes component has no traffic whether the spawner is shown or not, so a city that
+// should have none while its spawner is left as the prefab has it (the free variant of the
+// second city) simply has no lanes. About 40 cars cost some 0.25 ms a frame (bench/traffic).
+// The traffic car prefabs are cars like the player's (a CarController, preset "road" suits
+// them, and their looks); they get the tag "Traffic" and names "Traffic N", and any spawner
+// they carry stays off.
 
 #include <memory>
 #include <vector>
@@ -82,7 +91,6 @@ class TrafficSpawner : public Component {
   int nextId_ = 0;
   int trafficContacts_ = 0;
   bool seeded_ = false;
-  bool warned_ = false;
 };
 
 // Put on every traffic car by its spawner: tells the car's state of a hit by the player.

@@ -73,6 +73,42 @@ TEST(TrafficDriving, NoCarDrivesThroughAnotherOverALongRun) {
   for (const TrafficCarState* st : town.states()) EXPECT_FALSE(st->stunned || st->lost);
 }
 
+// The lanes tools/make_lanes.py writes from a street map (a bent street, a diagonal, one-way
+// streets) make a graph traffic drives on without touching.
+TEST(TrafficDriving, DrivesTheLanesOfAStreetMap) {
+  Town town({}, {75, 0, 40}, 0, "Streets");
+  ASSERT_TRUE(town.lanes->graph());
+  TrafficSpawner& s = *town.spawner;
+  s.count = 20;
+  s.minSpawnDistance = 20;
+  s.sightDistance = 30;
+  s.removeDistance = 1000;
+  town.show(true);
+  town.host.frames(60);
+  ASSERT_EQ(s.carCount(), 20);
+  int overlaps = 0, connectorEntries = 0;
+  std::vector<int> lastLane(20, -1);
+  run(town, 30 * 60, [&] {
+    const auto bodies = town.bodies();
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+      for (std::size_t j = i + 1; j < bodies.size(); ++j)
+        if (overlap(*bodies[i], *bodies[j])) ++overlaps;
+    const auto states = town.states();
+    for (std::size_t i = 0; i < states.size() && i < lastLane.size(); ++i) {
+      if (states[i]->lane != lastLane[i] && town.graph().lane(states[i]->lane).junction >= 0)
+        ++connectorEntries;
+      lastLane[i] = states[i]->lane;
+    }
+  });
+  EXPECT_EQ(overlaps, 0);
+  EXPECT_EQ(s.trafficContacts(), 0);
+  EXPECT_GT(connectorEntries, 20);
+  for (const TrafficCarState* st : town.states()) {
+    EXPECT_FALSE(st->lost);
+    EXPECT_LT(st->offset, 1.5f) << town.graph().lane(st->lane).name;
+  }
+}
+
 // A car standing in the lane ahead, the player's or a traffic car: the traffic car stops
 // behind it without touching it.
 TEST(TrafficDriving, BrakesForAStoppedCarInItsLane) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The town fixture (tests/fixtures/traffic): a wide floor, the player's car with its traffic
-// spawner (hidden) among its children, and a street grid of lanes set from code.
+// spawner (hidden) among its children, and a street grid of lanes set from code; "Streets" is
+// the same with the lanes tools/make_lanes.py wrote from streets_map.json.
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,17 @@ struct Town {
   TrafficSpawner* spawner = nullptr;
   GameObject* spawnerObject = nullptr;
 
-  explicit Town(const GridSpec& grid = {}, Vec3 playerAt = {60, 0, 60}, float yaw = 0) {
+  // The grid's lanes on "Town"; another scene of the folder keeps its own.
+  explicit Town(const GridSpec& grid = {}, Vec3 playerAt = {60, 0, 60}, float yaw = 0,
+                const std::string& scene = "Town") {
     registerTownComponents(host.runtime.registry());
-    const auto error = host.runtime.loadSceneNow("Town");
+    const auto error = host.runtime.loadSceneNow(scene);
     EXPECT_FALSE(error) << *error;
     lanes = host.runtime.find("Lanes")->getComponent<TrafficLanes>();
-    const auto bad = lanes->setLanes(gridLanes(grid));
-    EXPECT_FALSE(bad) << *bad;
+    if (scene == "Town") {
+      const auto bad = lanes->setLanes(gridLanes(grid));
+      EXPECT_FALSE(bad) << *bad;
+    }
     GameObject* obj = host.runtime.find("Car");
     obj->setPosition(playerAt);
     obj->setRotation(Quat::fromEulerDegrees({0, yaw, 0}));

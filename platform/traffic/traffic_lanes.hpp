@@ -19,7 +19,8 @@
 // merge of two lanes is a junction too). `weight` (1 unless given) makes a lane more or less
 // likely among its siblings. A street of two-way traffic is two lanes, one each way, about
 // 3.5 m apart. A wrong graph fails the scene load with the file, the object, the field and the
-// lane named.
+// lane named. tools/make_lanes.py writes the lanes (streets and every connector of every
+// crossing) from a short map of crossings and the streets between them.
 
 #include <memory>
 #include <optional>

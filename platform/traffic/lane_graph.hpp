@@ -75,7 +75,7 @@ class LaneGraph {
   // The closest lane within maxOffset metres of p whose direction there is within the angle of
   // acos(minAlign) of `heading` (a unit ground-plane vector); ties go to the lower lane index.
   std::optional<LanePlace> nearest(Vec3 p, Vec3 heading, float maxOffset, float minAlign) const;
-  // Lanes with a point of their centre line within `radius` of p (ground plane), in index order.
+  // Lanes whose centre line comes within `radius` of p (ground plane), in index order.
   std::vector<int> lanesNear(Vec3 p, float radius) const;
 
  private:

@@ -106,17 +106,15 @@ void TrafficSpawner::onUpdate() {
   // Scenes without lanes (the garage, the arenas) have no traffic, spawner or not.
   if (!flow_ || !player) return;
 
-  // Cars destroyed by someone else leave the flow.
+  // Cars destroyed by someone else leave the flow; the others' bodies are read afresh.
   for (std::size_t i = entries_.size(); i-- > 0;) {
     CarController* c = entries_[i].controller.get();
     if (!c || !c->physics() || !entries_[i].object.get()) {
       removeAt(i);
       continue;
     }
+    entries_[i].state->body = c->physics();
   }
-  for (const auto& state : flow_->cars())
-    for (const Entry& e : entries_)
-      if (e.id == state->id) state->body = e.controller->physics();
 
   const Vec3 pos = player->position();
   const Vec3 f = player->forward();
@@ -137,9 +135,7 @@ void TrafficSpawner::onUpdate() {
     // Beyond the remove distance a car goes once unseen, so it never vanishes in view.
     bool go = dist > removeDistance && hidden(eye, o->position(), dist);
     if (!go) {
-      bool lost = false;
-      for (const auto& st : flow_->cars())
-        if (st->id == entries_[i].id) lost = st->lost;
+      const bool lost = entries_[i].state->lost;
       // Behind: more than 120 degrees off the heading, well outside where cars appear (within
       // about 107 degrees), so a car never goes the moment after it came.
       const bool behind = d.x * fwd.x + d.z * fwd.z < kBehindCos * dist;
@@ -241,7 +237,7 @@ bool TrafficSpawner::spawnAt(int lane, float s) {
   marker.state = state;
   marker.spawner = ComponentRef<TrafficSpawner>(this);
   flow_->add(state);
-  entries_.push_back({id, copy->handle(), ComponentRef<CarController>(controller)});
+  entries_.push_back({id, copy->handle(), ComponentRef<CarController>(controller), state});
   return true;
 }
 

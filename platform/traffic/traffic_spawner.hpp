@@ -72,6 +72,7 @@ class TrafficSpawner : public Component {
     int id;
     ObjectRef object;
     ComponentRef<CarController> controller;
+    std::shared_ptr<TrafficCarState> state;
   };
   void removeAll();
   void removeAt(std::size_t i);

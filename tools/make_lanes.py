@@ -67,13 +67,18 @@ def trim(points, start, end):
 
 
 def offset(points, by):
-    """Each point moved `by` metres to the right of the way the polyline runs."""
+    """The polyline `by` metres to the right of the way it runs (mitred at its bends, so the
+    lanes of a street keep their distance round a bend)."""
     out = []
     for i, p in enumerate(points):
-        a = points[max(i - 1, 0)]
-        b = points[min(i + 1, len(points) - 1)]
-        d = flat_unit(sub(b, a))
-        out.append(add(p, mul(right(d), by)))
+        d_in = flat_unit(sub(p, points[i - 1])) if i > 0 else None
+        d_out = flat_unit(sub(points[i + 1], p)) if i + 1 < len(points) else None
+        d_in, d_out = d_in or d_out, d_out or d_in
+        n = add(right(d_in), right(d_out))
+        length = math.hypot(n[0], n[2])
+        n = [n[0] / length, 0.0, n[2] / length]
+        cos_half = n[0] * right(d_in)[0] + n[2] * right(d_in)[2]
+        out.append(add(p, mul(n, by / max(cos_half, 0.5))))
     return out
 
 

@@ -51,10 +51,60 @@ float laneDistance(const Lane& a, const Lane& b) {
   return best;
 }
 
+// A car's outline on the ground (m): half its width and length, a margin all round, and more on
+// a bending lane, where a car drifts off the centre line a little.
+constexpr float kHalfWidth = 0.9f, kHalfLength = 2.3f;
+constexpr float kMargin = 0.3f, kBendMargin = 0.6f;
+constexpr float kSampleStep = 0.5f;  // m between the places a car's outline is tested at
+
+struct Outline {
+  Vec3 c, f;     // centre, unit heading
+  float hw, hl;  // half width and half length with the margins
+};
+
+bool bends(const Lane& l) {
+  const Vec3 a = l.points[1] - l.points[0];
+  const Vec3 b = l.points.back() - l.points[l.points.size() - 2];
+  const float cosine = (a.x * b.x + a.z * b.z) / (std::hypot(a.x, a.z) * std::hypot(b.x, b.z));
+  return cosine < 0.94f;  // more than 20 degrees
+}
+
+std::vector<Outline> sweep(const LaneGraph& g, int lane) {
+  const Lane& l = g.lane(lane);
+  const float m = kMargin + (bends(l) ? kBendMargin : 0);
+  std::vector<Outline> out;
+  for (float s = 0;; s += kSampleStep) {
+    out.push_back({g.pointAt(lane, s), g.directionAt(lane, s), kHalfWidth + m, kHalfLength + m});
+    if (s >= l.length) break;
+  }
+  return out;
+}
+
+bool overlap(const Outline& a, const Outline& b) {
+  const Vec3 d = b.c - a.c;
+  const Vec3 ar{a.f.z, 0, -a.f.x}, br{b.f.z, 0, -b.f.x};
+  auto apart = [&](Vec3 axis) {
+    auto reach = [&](const Outline& o, Vec3 r) {
+      return o.hl * std::fabs(dot(o.f, axis)) + o.hw * std::fabs(dot(r, axis));
+    };
+    return std::fabs(dot(d, axis)) > reach(a, ar) + reach(b, br);
+  };
+  return !(apart(a.f) || apart(ar) || apart(b.f) || apart(br));
+}
+
+// Whether a car on one lane could touch a car on the other.
+bool touch(const std::vector<Outline>& a, const std::vector<Outline>& b) {
+  for (const Outline& x : a)
+    for (const Outline& y : b) {
+      const float reach = std::hypot(x.hw, x.hl) + std::hypot(y.hw, y.hl);
+      if (flatDistance(x.c, y.c) < reach && overlap(x, y)) return true;
+    }
+  return false;
+}
+
 }  // namespace
 
-std::variant<LaneGraph, std::string> LaneGraph::build(const std::vector<LaneDesc>& descs,
-                                                      float conflictDistance) {
+std::variant<LaneGraph, std::string> LaneGraph::build(const std::vector<LaneDesc>& descs) {
   LaneGraph g;
   if (descs.empty()) return std::string("the lane graph has no lanes");
   for (const LaneDesc& d : descs) {
@@ -105,12 +155,18 @@ std::variant<LaneGraph, std::string> LaneGraph::build(const std::vector<LaneDesc
       lane.next.push_back(it->second);
     }
   }
-  // Connectors of one junction that come close conflict; a lane never conflicts with itself.
+  // Connectors of one junction conflict where cars on them could touch; a lane never conflicts
+  // with itself (its cars follow one another).
+  std::vector<std::vector<Outline>> outlines(g.lanes_.size());
+  for (std::size_t a = 0; a < g.lanes_.size(); ++a)
+    if (g.lanes_[a].junction >= 0) outlines[a] = sweep(g, static_cast<int>(a));
+  const float far = 2 * (std::hypot(kHalfWidth, kHalfLength) + kMargin + kBendMargin);
   for (std::size_t a = 0; a < g.lanes_.size(); ++a) {
     if (g.lanes_[a].junction < 0) continue;
     for (std::size_t b = a + 1; b < g.lanes_.size(); ++b) {
       if (g.lanes_[b].junction != g.lanes_[a].junction) continue;
-      if (laneDistance(g.lanes_[a], g.lanes_[b]) < conflictDistance) {
+      if (laneDistance(g.lanes_[a], g.lanes_[b]) > far) continue;
+      if (touch(outlines[a], outlines[b])) {
         g.lanes_[a].conflicts.push_back(static_cast<int>(b));
         g.lanes_[b].conflicts.push_back(static_cast<int>(a));
       }

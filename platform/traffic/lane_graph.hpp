@@ -46,15 +46,14 @@ struct LanePlace {
 
 class LaneGraph {
  public:
-  // Two connectors of one junction whose centre lines come closer than this (m) conflict: a car
-  // needs the junction to grant its connector before it enters.
-  static constexpr float kDefaultConflictDistance = 3.0f;
+  // Two connectors of one junction conflict when a car on one could touch a car on the other
+  // (a car's outline, with a margin, swept along each): a car needs the junction to grant its
+  // connector before it enters, and conflicting connectors are never granted together.
   // A lane's end and its successor's start may be this far apart (m).
   static constexpr float kJoinTolerance = 1.0f;
 
   // Checks and builds a graph; an error text names the lane and what is wrong with it.
-  static std::variant<LaneGraph, std::string> build(
-      const std::vector<LaneDesc>& lanes, float conflictDistance = kDefaultConflictDistance);
+  static std::variant<LaneGraph, std::string> build(const std::vector<LaneDesc>& lanes);
 
   const std::vector<Lane>& lanes() const { return lanes_; }
   const Lane& lane(int i) const { return lanes_[static_cast<std::size_t>(i)]; }

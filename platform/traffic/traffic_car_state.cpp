@@ -58,6 +58,24 @@ LanePlace TrafficCarState::along(float ahead) const {
   return {l, std::min(at, graph->lane(l).length), 0};
 }
 
+float TrafficCarState::speed() const {
+  if (kinematic) return kinematicSpeed;
+  return body ? body->forwardSpeed() : 0.0f;
+}
+
+void TrafficCarState::advance(float ds) {
+  s += ds;
+  while (s > graph->lane(lane).length && !route.empty()) {
+    s -= graph->lane(lane).length;
+    previousLane = lane;
+    lane = route.front();
+    route.pop_front();
+    extendRoute();
+  }
+  s = std::min(s, graph->lane(lane).length);
+  offset = 0;
+}
+
 void TrafficCarState::rejoin(const LanePlace& place) {
   lane = place.lane;
   s = place.s;

@@ -33,6 +33,13 @@ struct TrafficCarState {
   float halfLength = 2.25f;  // m, half the body length
   const CarPhysics* body = nullptr;
 
+  // Far from the player a car runs without physics: the traffic moves it along its lanes at
+  // this speed (m/s) and its body follows.
+  bool kinematic = false;
+  float kinematicSpeed = 0;
+  // Its speed along its heading, m/s, whichever way it is moved.
+  float speed() const;
+
   bool stunned = false;   // hit by the player: standing until it may drive on
   double hitTime = 0;     // game time of the latest hit, s
   bool lost = false;      // pushed off every lane: stands until it is removed
@@ -45,6 +52,8 @@ struct TrafficCarState {
   void track(Vec3 position);
   // The lane and distance `ahead` metres further along the route (the last lane's end at most).
   LanePlace along(float ahead) const;
+  // Moves it `ds` metres on along its route (a car without physics).
+  void advance(float ds);
   // A new place on the lanes (after a hit); the route starts again from there.
   void rejoin(const LanePlace& place);
 };

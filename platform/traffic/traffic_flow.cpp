@@ -65,7 +65,7 @@ float TrafficFlow::roomOn(int lane) const {
   return room - claimed_[static_cast<std::size_t>(lane)];
 }
 
-void TrafficFlow::plan(double time, float stopSeconds, const RoadObstacle* player) {
+void TrafficFlow::plan(double time, float dt, float stopSeconds, const RoadObstacle* player) {
   for (const auto& c : cars_)
     if (c->stunned) recover(*c, time, stopSeconds);
   sortLanes();
@@ -81,7 +81,7 @@ void TrafficFlow::plan(double time, float stopSeconds, const RoadObstacle* playe
       c->wish = {};
       continue;
     }
-    planCar(*c, obstacles_);
+    planCar(*c, dt, obstacles_);
   }
   grants_.endRound();
 }
@@ -119,8 +119,8 @@ void TrafficFlow::releasePassed(TrafficCarState& car) {
   }
 }
 
-void TrafficFlow::planCar(TrafficCarState& car, std::span<const RoadObstacle> obstacles) {
-  const float v = std::max(car.body->forwardSpeed(), 0.0f);
+void TrafficFlow::planCar(TrafficCarState& car, float dt, std::span<const RoadObstacle> obstacles) {
+  const float v = std::max(car.speed(), 0.0f);
   const float reach = std::clamp(40.0f + 4.0f * v, 40.0f, 120.0f);  // m looked ahead
   float desired = car.speedShare * graph_.lane(car.lane).speedLimit;
   float gap = kFreeGap, closing = 0;
@@ -155,8 +155,7 @@ void TrafficFlow::planCar(TrafficCarState& car, std::span<const RoadObstacle> ob
       const float along = base + o.s;
       if (along <= 0 && lane == car.lane) continue;
       if (along < 0) continue;
-      consider(along - car.halfLength - o.car->halfLength,
-               o.car->body ? o.car->body->forwardSpeed() : 0.0f);
+      consider(along - car.halfLength - o.car->halfLength, o.car->speed());
       carAhead = true;
       break;
     }
@@ -203,6 +202,13 @@ void TrafficFlow::planCar(TrafficCarState& car, std::span<const RoadObstacle> ob
   }
 
   const float a = followingAccel(v, desired, gap, closing, params_);
+  if (car.kinematic) {
+    // Without physics: the model's acceleration is the car's, a stop a stop.
+    car.kinematicSpeed = (v < 0.8f && a < 0) ? 0.0f : std::max(0.0f, v + a * dt);
+    car.advance(car.kinematicSpeed * dt);
+    car.wish = {};
+    return;
+  }
   TrafficIntent wish;
   if (v < 0.8f && a < 0) {
     wish.speed = 0;  // standing: held on the handbrake

@@ -37,9 +37,10 @@ class TrafficFlow {
   void remove(int carId);
   const std::vector<std::shared_ptr<TrafficCarState>>& cars() const { return cars_; }
 
-  // Plans every car's wish for the next frame. `time`: game time in s; `stopSeconds`: how long
-  // a car hit by the player stands before it drives on; `player`: the player's car, if any.
-  void plan(double time, float stopSeconds, const RoadObstacle* player);
+  // Plans every car's wish for the next frame, and moves the cars without physics on by `dt`
+  // seconds. `time`: game time in s; `stopSeconds`: how long a car hit by the player stands
+  // before it drives on; `player`: the player's car, if any.
+  void plan(double time, float dt, float stopSeconds, const RoadObstacle* player);
 
  private:
   struct OnLane {
@@ -47,7 +48,7 @@ class TrafficFlow {
     TrafficCarState* car;
   };
   void sortLanes();
-  void planCar(TrafficCarState& car, std::span<const RoadObstacle> obstacles);
+  void planCar(TrafficCarState& car, float dt, std::span<const RoadObstacle> obstacles);
   void releasePassed(TrafficCarState& car);
   void recover(TrafficCarState& car, double time, float stopSeconds);
 

@@ -15,8 +15,8 @@
 // starting within 1 m of where this one ends; every lane needs at least one (a dead end needs a
 // turning lane back). Turns and crossings are short connector lanes with a `junction` name: a car
 // waits at the end of its lane until the junction grants its connector, and connectors of one
-// junction whose centre lines come within 3 m of each other are never granted together (so a
-// merge of two lanes is a junction too). `weight` (1 unless given) makes a lane more or less
+// junction where two cars could touch are never granted together (so a merge of two lanes is a
+// junction too). `weight` (1 unless given) makes a lane more or less
 // likely among its siblings. A street of two-way traffic is two lanes, one each way, about
 // 3.5 m apart. A wrong graph fails the scene load with the file, the object, the field and the
 // lane named. tools/make_lanes.py writes the lanes (streets and every connector of every

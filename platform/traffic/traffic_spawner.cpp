@@ -20,9 +20,10 @@ constexpr int kCandidateFrames = 30;   // frames between refreshes of the candid
 constexpr float kEyeHeight = 1.5f;     // m above the player car's origin
 constexpr float kTargetHeight = 1.0f;  // m above the road, the part of a car that would show
 constexpr float kDeg = 180.0f / 3.14159265f;
-constexpr float kSpawnBrake = 2.0f;  // m/s², the braking a car behind a new one may need
-constexpr float kSpawnCos = -0.3f;   // cars appear within acos(-0.3) = 107 degrees of the heading
-constexpr float kBehindCos = -0.5f;  // and count as behind beyond 120 degrees
+constexpr float kPhysicsMargin = 10;  // m beyond physicsDistance before a car leaves physics
+constexpr float kSpawnBrake = 2.0f;   // m/s², the braking a car behind a new one may need
+constexpr float kSpawnCos = -0.3f;    // cars appear within acos(-0.3) = 107 degrees of the heading
+constexpr float kBehindCos = -0.5f;   // and count as behind beyond 120 degrees
 
 float flat(Vec3 d) { return std::hypot(d.x, d.z); }
 
@@ -125,7 +126,9 @@ void TrafficSpawner::onUpdate() {
     obstacle.velocity = c->physics()->linearVelocity();
     obstacle.halfLength = c->physics()->params().chassisHalfExtents.z;
   }
-  flow_->plan(runtime().time(), stopSeconds, &obstacle);
+  switchPhysics(pos);
+  flow_->plan(runtime().time(), runtime().deltaTime(), stopSeconds, &obstacle);
+  placeKinematic();
 
   // Far away, or far behind and unseen, or lost off the lanes and unseen: gone.
   for (std::size_t i = entries_.size(); i-- > 0;) {
@@ -178,6 +181,39 @@ void TrafficSpawner::trySpawn(Vec3 pos, Vec3 fwd, Vec3 eye) {
     if (!clearAt(p)) continue;
     if (!hidden(eye, p, dist)) continue;
     if (spawnAt(lane, s)) return;
+  }
+}
+
+void TrafficSpawner::switchPhysics(Vec3 pos) {
+  for (const Entry& e : entries_) {
+    TrafficCarState& st = *e.state;
+    CarController& c = *e.controller;
+    const float dist = flat(c.physics()->position() - pos);
+    if (st.kinematic && dist < physicsDistance) {
+      st.kinematic = false;
+      c.setControllerEnabled(true);
+      c.physics()->launch(st.kinematicSpeed);
+    } else if (!st.kinematic && dist > physicsDistance + kPhysicsMargin && !st.stunned &&
+               !st.lost && st.offset < 1.0f && c.physics()->up().y > 0.9f) {
+      st.kinematic = true;
+      st.kinematicSpeed = std::max(c.physics()->forwardSpeed(), 0.0f);
+      c.setControllerEnabled(false);
+    }
+  }
+}
+
+void TrafficSpawner::placeKinematic() {
+  for (const Entry& e : entries_) {
+    const TrafficCarState& st = *e.state;
+    if (!st.kinematic) continue;
+    const Vec3 dir = graph_->directionAt(st.lane, st.s);
+    const Vec3 at = graph_->pointAt(st.lane, st.s);
+    const Quat rotation = Quat::fromEulerDegrees({0, std::atan2(dir.x, dir.z) * kDeg, 0});
+    e.controller->physics()->teleport(at, rotation);
+    if (GameObject* o = e.object.get()) {
+      o->setPosition(at);
+      o->setRotation(rotation);
+    }
   }
 }
 
@@ -274,7 +310,8 @@ void registerTrafficComponents(ComponentRegistry& r) {
       .field("spawnGap", &TrafficSpawner::spawnGap)
       .field("minSpeedShare", &TrafficSpawner::minSpeedShare)
       .field("maxSpeedShare", &TrafficSpawner::maxSpeedShare)
-      .field("stopSeconds", &TrafficSpawner::stopSeconds);
+      .field("stopSeconds", &TrafficSpawner::stopSeconds)
+      .field("physicsDistance", &TrafficSpawner::physicsDistance);
   r.add<TrafficCar>("TrafficCar");
 }
 

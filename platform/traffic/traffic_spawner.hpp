@@ -48,6 +48,9 @@ class TrafficSpawner : public Component {
   float minSpeedShare = 0.75f;       // each car's own speed: a share of the limit, picked
   float maxSpeedShare = 0.95f;       //   at random between these
   float stopSeconds = 3;             // s a car hit by the player stands before it drives on
+  // m: nearer the player a traffic car is a full physics car (it can be hit and pushed);
+  // further away it is moved along its lane without wheel physics, which costs next to nothing.
+  float physicsDistance = 80;
 
   void onEnable() override;
   void onDisable() override;
@@ -79,6 +82,10 @@ class TrafficSpawner : public Component {
   bool hidden(Vec3 eye, Vec3 point, float distance) const;
   // No car within spawnGap of p, and none coming up behind closer than it could stop.
   bool clearAt(Vec3 p) const;
+  // Cars go over to physics near the player and back to the lanes' motion far away.
+  void switchPhysics(Vec3 playerPos);
+  // The bodies of the cars without physics follow their place on the lanes.
+  void placeKinematic();
   void trySpawn(Vec3 playerPos, Vec3 playerFwd, Vec3 eye);
   // Takes up the scene's graph (a new one drops the traffic of the old).
   bool syncGraph();

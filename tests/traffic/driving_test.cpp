@@ -53,7 +53,7 @@ TEST(TrafficDriving, NoCarDrivesThroughAnotherOverALongRun) {
       if (states[i]->lane != lastLane[i] && town.graph().lane(states[i]->lane).junction >= 0)
         ++connectorEntries;
       lastLane[i] = states[i]->lane;
-      const float v = states[i]->body->forwardSpeed();
+      const float v = states[i]->speed();
       speeds += v;
       ++samples;
       standing[i] = v < 0.5f ? standing[i] + 1 : 0;
@@ -158,6 +158,7 @@ TEST(TrafficDriving, TakesTurnsAtJunctions) {
     SCOPED_TRACE(c.name);
     Town town;
     town.spawner->count = 0;
+    town.spawner->physicsDistance = 1e4f;
     town.show(true);
     town.host.frames(1);
     TrafficCarState* cars[2];
@@ -185,6 +186,37 @@ TEST(TrafficDriving, TakesTurnsAtJunctions) {
     EXPECT_FALSE(touched);
     EXPECT_EQ(together, !c.conflict);
   }
+}
+
+// Far from the player a car moves along its lane without physics; as the player comes near it
+// takes up physics at the speed it had, and drives on.
+TEST(TrafficDriving, FarCarsRunWithoutPhysicsAndTakeItUpNearThePlayer) {
+  Town town({}, {230, 0, 230});
+  town.spawner->count = 0;
+  town.spawner->removeDistance = 1000;  // it stays, far and behind
+  town.spawner->removeBehindDistance = 1000;
+  town.show(true);
+  town.host.frames(1);
+  TrafficCarState& car = town.place(streetName(0, 0, 0, 1), 5);
+  town.host.frames(30 * 5);
+  ASSERT_TRUE(car.kinematic) << "over 300 m away";
+  EXPECT_GT(car.speed(), 3);
+  EXPECT_GT(car.s, 15);
+  const Vec3 onLane = town.graph().pointAt(car.lane, car.s);
+  EXPECT_LT(flat(car.body->position() - onLane), 0.01f) << "the body follows its place";
+  EXPECT_TRUE(car.body->enabled() == false) << "no wheel physics";
+
+  // The player comes near, beside the street ahead of the car.
+  const float before = car.speed();
+  town.car->object().setPosition({20, 0, car.body->position().z + 30});
+  town.host.frames(2);
+  ASSERT_FALSE(car.kinematic);
+  EXPECT_TRUE(car.body->enabled());
+  EXPECT_NEAR(car.body->forwardSpeed(), before, 1.0f) << "no jump in speed";
+  float slowest = 1e9f;
+  run(town, 30 * 3, [&] { slowest = std::min(slowest, car.body->forwardSpeed()); });
+  EXPECT_GT(slowest, before - 2) << "it drove on as it was";
+  EXPECT_LT(car.offset, 0.5f);
 }
 
 // The player drives into the back of a traffic car: it stops, stands a while, then drives on.

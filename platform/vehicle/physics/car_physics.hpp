@@ -103,6 +103,9 @@ class CarPhysics {
   void teleport(Vec3 position, Quat rotation);
   // Puts the car somewhere else as it is: heading, speed and spin kept (a rescue after a fall).
   void moveTo(Vec3 position);
+  // Sets the car rolling straight ahead at `speed` m/s, its wheels turning to match (a car that
+  // was moved along a road without physics taking up its own again).
+  void launch(float speed);
   // Disabled: frozen in place, no forces, no collisions pushing it.
   void setEnabled(bool on);
   bool enabled() const { return enabled_; }

@@ -1,8 +1,8 @@
 // Cost of a frame (logic and physics, 1/30 s) of a city with traffic: a grid of 12 by 12 blocks
 // of 120 m (1.44 km across, about 67 km of lanes), a building on each quarter of every block,
 // the player's car lapping eight blocks on the right-hand lane while its spawner keeps 0 to 100
-// traffic cars around it. Each car is a full physics car (wheel rays, tyres, gearbox) stepped
-// at 120 Hz.
+// traffic cars around it. Cars near the player are full physics cars (wheel rays, tyres,
+// gearbox) stepped at 120 Hz; the others are moved along their lanes.
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,7 @@ struct City {
                   display};
   TrafficSpawner* spawner = nullptr;
 
-  explicit City(int count) {
+  City(int count, float physicsDistance) {
     registerVehicleComponents(runtime.registry());
     registerTrafficComponents(runtime.registry());
     if (runtime.loadSceneNow("Town")) std::abort();
@@ -81,14 +81,17 @@ struct City {
     GameObject* spawnerObject = car->findChild("TrafficSpawner");
     spawner = spawnerObject->getComponent<TrafficSpawner>();
     spawner->count = count;
+    spawner->physicsDistance = physicsDistance;
     spawnerObject->setActive(count > 0);
     // Fill the streets and let the traffic settle into its flow.
     for (int f = 0; f < 30 * 10; ++f) runtime.step(kFrame);
   }
 };
 
+// Arguments: the traffic count, and whether every car runs full physics (1) or only those
+// within the spawner's 80 m (0).
 void BM_TrafficFrame(benchmark::State& state) {
-  City city(static_cast<int>(state.range(0)));
+  City city(static_cast<int>(state.range(0)), state.range(1) ? 1e6f : 80.0f);
   double slowest = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -100,21 +103,20 @@ void BM_TrafficFrame(benchmark::State& state) {
   state.counters["cars"] = city.spawner->carCount();
   state.counters["spawned"] = city.spawner->spawned();
   state.counters["slowest_us"] = slowest;
+  int physical = 0;
+  if (const TrafficFlow* flow = city.spawner->flow())
+    for (const auto& car : flow->cars()) physical += car->kinematic ? 0 : 1;
+  state.counters["physical"] = physical;
 }
 BENCHMARK(BM_TrafficFrame)
-    ->Arg(0)
-    ->Arg(10)
-    ->Arg(25)
-    ->Arg(50)
-    ->Arg(75)
-    ->Arg(100)
+    ->ArgsProduct({{0, 10, 25, 50, 75, 100}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3000);
 
 // The traffic layer's own share of a frame: the spawner's per-frame step (planning every car's
 // speed, junction grants, removal and spawn checks) without the physics.
 void BM_TrafficPlanning(benchmark::State& state) {
-  City city(static_cast<int>(state.range(0)));
+  City city(static_cast<int>(state.range(0)), 80);
   for (auto _ : state) city.spawner->onUpdate();
   state.counters["cars"] = city.spawner->carCount();
 }

@@ -15,7 +15,7 @@
 // in "City With Traffic", off in "City", as the car prefab has it elsewhere). A scene without a
 // TrafficLanes component has no traffic whether the spawner is shown or not, so a city that
 // should have none while its spawner is left as the prefab has it (the free variant of the
-// second city) simply has no lanes. About 40 cars cost some 0.25 ms a frame (bench/traffic).
+// second city) simply has no lanes. About 40 cars cost some 0.1 ms a frame (bench/traffic).
 // The traffic car prefabs are cars like the player's (a CarController, preset "road" suits
 // them, and their looks); they get the tag "Traffic" and names "Traffic N", and any spawner
 // they carry stays off.

@@ -109,7 +109,7 @@ void BM_TrafficFrame(benchmark::State& state) {
   state.counters["physical"] = physical;
 }
 BENCHMARK(BM_TrafficFrame)
-    ->ArgsProduct({{0, 10, 25, 50, 75, 100}, {0, 1}})
+    ->ArgsProduct({{0, 10, 25, 40, 50, 75, 100}, {0, 1}})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3000);
 

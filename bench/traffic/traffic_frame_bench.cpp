@@ -47,7 +47,7 @@ struct City {
     registerVehicleComponents(runtime.registry());
     registerTrafficComponents(runtime.registry());
     if (runtime.loadSceneNow("Town")) std::abort();
-    test::GridSpec grid;
+    test::GridPlan grid;
     grid.nx = grid.nz = 12;
     auto* lanes = runtime.find("Lanes")->getComponent<TrafficLanes>();
     if (lanes->setLanes(test::gridLanes(grid))) std::abort();

@@ -22,7 +22,7 @@ void run(Town& town, int frames, const std::function<void()>& each) {
 // 100 s of dense traffic on a town of nine blocks: no car ever drives into another, and the
 // traffic flows (it is not one jam), through the junctions too.
 TEST(TrafficDriving, NoCarDrivesThroughAnotherOverALongRun) {
-  GridSpec grid;
+  GridPlan grid;
   grid.nx = grid.nz = 3;
   Town town(grid);
   TrafficSpawner& s = *town.spawner;

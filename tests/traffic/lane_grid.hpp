@@ -12,7 +12,7 @@
 
 namespace qb::test {
 
-struct GridSpec {
+struct GridPlan {
   int nx = 2, nz = 2;       // blocks
   float block = 120;        // m between crossings
   float laneOffset = 1.75;  // m from the street's middle to a lane's centre
@@ -26,7 +26,7 @@ inline std::string streetName(int i, int j, int k, int l) {
   return "S" + nodeName(i, j) + ">" + nodeName(k, l);
 }
 
-inline std::vector<LaneDesc> gridLanes(const GridSpec& g) {
+inline std::vector<LaneDesc> gridLanes(const GridPlan& g) {
   std::vector<LaneDesc> lanes;
   auto at = [&](int i, int j) { return Vec3{i * g.block, 0, j * g.block}; };
   auto inside = [&](int i, int j) { return i >= 0 && j >= 0 && i <= g.nx && j <= g.nz; };

@@ -23,7 +23,7 @@ void openRoads(TrafficSpawner& s, int count) {
 }
 
 TEST(TrafficSpawner, KeepsItsCarsWhileShownAndNoneOnceSwitchedOff) {
-  GridSpec grid;
+  GridPlan grid;
   grid.nx = grid.nz = 3;
   Town town(grid);
   openRoads(*town.spawner, 12);
@@ -83,7 +83,7 @@ void wallIn(Runtime& rt, Vec3 at) {
 TEST(TrafficSpawner, SpawnsOutOfSightAheadAndRemovesFarBehind) {
   for (const bool walled : {false, true}) {
     SCOPED_TRACE(walled ? "walled in" : "open roads");
-    GridSpec grid;
+    GridPlan grid;
     grid.nx = grid.nz = 3;
     Town town(grid);
     openRoads(*town.spawner, 16);
@@ -154,7 +154,7 @@ TEST(TrafficSpawner, SpawnsOutOfSightAheadAndRemovesFarBehind) {
 }
 
 std::vector<Vec3> runTown(int seed) {
-  GridSpec grid;
+  GridPlan grid;
   grid.nx = grid.nz = 3;
   Town town(grid);
   openRoads(*town.spawner, 16);

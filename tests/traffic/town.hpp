@@ -36,7 +36,7 @@ struct Town {
   GameObject* spawnerObject = nullptr;
 
   // The grid's lanes on "Town"; another scene of the folder keeps its own.
-  explicit Town(const GridSpec& grid = {}, Vec3 playerAt = {60, 0, 60}, float yaw = 0,
+  explicit Town(const GridPlan& grid = {}, Vec3 playerAt = {60, 0, 60}, float yaw = 0,
                 const std::string& scene = "Town") {
     registerTownComponents(host.runtime.registry());
     const auto error = host.runtime.loadSceneNow(scene);

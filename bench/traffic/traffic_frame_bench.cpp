@@ -1,8 +1,9 @@
 // Cost of a frame (logic and physics, 1/30 s) of a city with traffic: a grid of 12 by 12 blocks
-// of 120 m (1.44 km across, about 67 km of lanes), a building on each quarter of every block,
-// the player's car lapping eight blocks on the right-hand lane while its spawner keeps 0 to 100
-// traffic cars around it. Cars near the player are full physics cars (wheel rays, tyres,
-// gearbox) stepped at 120 Hz; the others are moved along their lanes.
+// of 120 m (1.44 km across: 624 street lanes, 65 km, and 1,724 connectors at 169 crossings), a
+// building on each quarter of every block, the player's car lapping eight blocks on the
+// right-hand lane while its spawner keeps 0 to 100 traffic cars around it. Cars near the player
+// are full physics cars (wheel rays, tyres, gearbox) stepped at 120 Hz; the others are moved
+// along their lanes.
 
 #include <benchmark/benchmark.h>
 

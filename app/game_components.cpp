@@ -6,6 +6,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/engine/render_components.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/traffic/traffic_spawner.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 #include "platform/vehicle/control/telemetry_recorder.hpp"
@@ -19,6 +20,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerWidgets(registry);
   registerAudioComponents(registry);
   registerVehicleComponents(registry);
+  registerTrafficComponents(registry);
   registerStateComponents(registry);
   registerGarageComponents(registry);
   registerDriveComponents(registry);

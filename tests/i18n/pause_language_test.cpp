@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "i18n/language_system_for_pause.hpp"
 #include "tests/i18n/expected_texts.hpp"
 #include "tests/i18n/i18n_host.hpp"
 
@@ -25,6 +24,7 @@ constexpr HudLabel kHudLabels[] = {
     {"DriftHud/PauseCanvas/Resume/Text", "pause.resume", false},
     {"DriftHud/PauseCanvas/Restart/Text", "pause.restart", false},
     {"DriftHud/PauseCanvas/ReturnMenu/Text", "pause.returnToMenu", false},
+    {"DriftHud/PauseCanvas/Language/Language_Text", "pause.language", false},
     {"DriftHud/PauseCanvas/TiltControl/Text", "pause.tiltControl", false},
     {"DriftHud/PauseCanvas/SteeringWheelControl/Text", "pause.steeringWheelControl", false},
     {"DriftHud/PauseCanvas/ButtonControl/Text", "pause.buttonsControl", false},
@@ -87,24 +87,25 @@ TEST(PauseLanguage, TheStoredCodePersistsPastTheFirstFramesAndIntoTheNextScene) 
   expectHudIn(game, "TR");
 }
 
-TEST(PauseLanguage, ASwitchRewritesTheShownLabelsAtOnceAndIsStored) {
+TEST(PauseLanguage, ThePauseMenuControlsRewriteTheLabelsAtOnceAndStoreTheChoice) {
   HudScenes scenes;
   Game game(scenes.folder.dir(), "DriftArena",
             [](Store& store) { store.setString("Language", "ALM"); });
   game.frames(2);
-  auto* pause = game.runtime().findComponent<languageSystemForPause>();
-  ASSERT_NE(pause, nullptr);
+  game.at<Button>("DriftHud/HUD/PauseButton")->click();
+  game.frames(1);
+  ASSERT_TRUE(game.object("DriftHud/PauseCanvas")->activeInHierarchy());
   struct Switch {
-    const char* op;
+    const char* button;
     const char* code;
-  } switches[] = {{"SetEnglish", "ENG"},
-                  {"SetTurkish", "TR"},
-                  {"SetGerman", "ALM"},
-                  {"SetGerman", "ALM"},
-                  {"SetEnglish", "ENG"}};
+  } switches[] = {{"English", "ENG"},
+                  {"Turkish", "TR"},
+                  {"German", "ALM"},
+                  {"German", "ALM"},
+                  {"English", "ENG"}};
   for (const Switch& s : switches) {
-    SCOPED_TRACE(s.op);
-    pause->call(s.op);
+    SCOPED_TRACE(s.button);
+    game.at<Button>(std::string("DriftHud/PauseCanvas/Language/") + s.button)->click();
     EXPECT_EQ(game.store().getString("Language"), s.code);
     expectHudIn(game, s.code);
   }

@@ -16,22 +16,32 @@ std::string TextService::languageCode(std::string_view stored) const {
   return std::string(TextTables::kFallbackCode);
 }
 
+void TextService::reportOnce(const std::string& line, Runtime& runtime) {
+  if (reported_.insert(line).second) runtime.log().write(line);
+}
+
 void TextService::show(Label* label, std::string_view code, std::string_view writer,
                        Runtime& runtime) {
   if (!label) return;
-  auto report = [&](const std::string& line) {
-    if (reported_.insert(line).second) runtime.log().write(line);
-  };
   const auto* named = label->object().getComponent<LocalizedText>();
   if (!named || named->key.empty()) {
-    report(std::string(writer) + ": label " + label->object().path() + " names no text key");
+    reportOnce(std::string(writer) + ": label " + label->object().path() + " names no text key",
+               runtime);
     return;
   }
   if (const std::string* text = tables_.text(code, named->key))
     label->text = *text;
   else
-    report(std::string(writer) + ": no text for key '" + named->key + "' (label " +
-           label->object().path() + ")");
+    reportOnce(std::string(writer) + ": no text for key '" + named->key + "' (label " +
+                   label->object().path() + ")",
+               runtime);
+}
+
+std::string TextService::text(std::string_view code, std::string_view key, std::string_view writer,
+                              Runtime& runtime) {
+  if (const std::string* text = tables_.text(code, key)) return *text;
+  reportOnce(std::string(writer) + ": no text for key '" + std::string(key) + "'", runtime);
+  return {};
 }
 
 TextService& textService(Runtime& runtime) {

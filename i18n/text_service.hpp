@@ -28,7 +28,14 @@ class TextService {
   // key no table knows, keeps its text and is reported once (by `writer`, the component's type).
   void show(Label* label, std::string_view code, std::string_view writer, Runtime& runtime);
 
+  // The text of `key` in language `code`, for a text a component picks by its own state (a
+  // header, a button caption); "" when no table has the key, reported once by `writer`.
+  std::string text(std::string_view code, std::string_view key, std::string_view writer,
+                   Runtime& runtime);
+
  private:
+  void reportOnce(const std::string& line, Runtime& runtime);
+
   TextTables tables_;
   std::set<std::string> reported_;
 };

@@ -15,7 +15,7 @@ struct ExpectedText {
   }
 };
 
-inline constexpr std::array<ExpectedText, 64> kExpectedTexts{{
+inline constexpr std::array<ExpectedText, 75> kExpectedTexts{{
     {"garage.credits", "HAKKINDA", "KREDITEN", "CREDITS"},
     {"garage.options", "AYARLAR", "EINSTELLUNGEN", "SETTINGS"},
     {"garage.drive", "BAŞLA", "FAHRT", "DRIVE"},
@@ -83,6 +83,17 @@ inline constexpr std::array<ExpectedText, 64> kExpectedTexts{{
     {"results.highScore", "Yüksek Skor :", "Highscore :", "High Score :"},
     {"offer.watchVideo", "5,000 PARA KAZANMAK \n İÇİN VİDEO İZLE!",
      "5000 UHR VIDEOS \n GELD VERDIENEN", "WATCH A VIDEO AND \n GET 5,000 MONEY!"},
+    {"garage.header.garage", "Garaj", "Garage", "Garage"},
+    {"garage.header.customize", "Özelleştir", "Anpassen", "Customize"},
+    {"garage.header.title", "Quellborne", "Quellborne", "Quellborne"},
+    {"garage.header.options", "Ayarlar", "Einstellungen", "Settings"},
+    {"garage.header.credits", "Geliştiriciler", "Entwickler", "Developers"},
+    {"garage.header.dailyReward", "Günlük Ödül", "Tägliche Belohnung", "Daily Reward"},
+    {"spoiler.removed", "Kaldırıldı", "Entfernt", "Removed"},
+    {"spoiler.selected", "Seçildi", "Ausgewahlt", "Selected"},
+    {"spoiler.remove", "Spoileri Kaldır", "Spoiler Entfernen", "Select Spoiler"},
+    {"spoiler.select", "Spoileri Seç", "Spoiler Auswahlen", "Select Spoiler"},
+    {"dailyReward.received", "ALINDI", "EMPFANGEN", "RECEIVED"},
 }};
 
 inline const ExpectedText* expectedText(std::string_view key) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "i18n/language_system.hpp"
+#include "i18n/text_service.hpp"
 #include "tests/i18n/expected_texts.hpp"
 #include "tests/i18n/i18n_host.hpp"
 
@@ -153,7 +154,6 @@ TEST(GarageLanguage, HeaderAndClaimCaptionsChangeOnlyWhileTheirPanelsAreShown) {
 
   // A shown panel under a hidden parent is not shown in the hierarchy.
   g.show("Canvas/DailyRewardPanel", true);
-  g.object("Canvas/DailyRewardPanel")->setActive(true);
   g.show("Canvas", false);
   g.language().SetEnglish();
   g.show("Canvas", true);
@@ -258,6 +258,25 @@ TEST(GarageLanguage, ALabelWithoutAKeyOrWithAnUnknownKeyKeepsItsTextAndIsReporte
   }
   EXPECT_EQ(noKey, 1);
   EXPECT_EQ(unknown, 1);
+}
+
+// Texts a garage component picks by its own state come from the same tables, by key.
+TEST(GarageTexts, ComponentsPickTheirTextsByKeyInTheStoredLanguage) {
+  SceneFolder folder(kFixture);
+  Garage g(folder);
+  TextService& texts = textService(g.runtime());
+  for (const char* code : {"TR", "ALM", "ENG"})
+    for (const char* key : {"garage.header.garage", "garage.header.customize",
+                            "garage.header.title", "garage.header.options", "garage.header.credits",
+                            "garage.header.dailyReward", "spoiler.removed", "spoiler.selected",
+                            "spoiler.remove", "spoiler.select", "dailyReward.received"})
+      EXPECT_EQ(texts.text(code, key, "MenuScript", g.runtime()), Garage::expected(key, code))
+          << code << " " << key;
+  EXPECT_EQ(texts.text("TR", "garage.nothing", "MenuScript", g.runtime()), "");
+  EXPECT_EQ(texts.text("ALM", "garage.nothing", "MenuScript", g.runtime()), "");
+  int lines = 0;
+  for (const auto& line : g.log) lines += line == "MenuScript: no text for key 'garage.nothing'";
+  EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@ namespace qb {
 void languageSystem::onCreate() { SetLanguage(store().getString("Language")); }
 
 void languageSystem::changeLanguage(const std::string& language) {
+  // The two names the controls have always passed hold even when their table is broken.
+  if (language == "Turkish") return SetTurkish();
+  if (language == "German") return SetGerman();
   const std::string code = textService(runtime()).tables().codeForName(language);
   SetLanguage(code.empty() ? std::string(TextTables::kFallbackCode) : code);
 }

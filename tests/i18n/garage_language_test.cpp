@@ -236,6 +236,10 @@ TEST(GarageLanguage, ABrokenTableShowsEnglishButKeepsThePlayersChoice) {
   EXPECT_TRUE(g.logged("text table texts/tr.json refused"));
   EXPECT_EQ(g.store().getString("Language"), "TR");  // a repaired table shows Turkish again
   g.expectLabelsIn("ENG");
+  g.language().changeLanguage("German");
+  g.language().changeLanguage("Turkish");
+  EXPECT_EQ(g.store().getString("Language"), "TR");
+  g.expectLabelsIn("ENG");
 }
 
 TEST(GarageLanguage, ALabelWithoutAKeyOrWithAnUnknownKeyKeepsItsTextAndIsReportedOnce) {

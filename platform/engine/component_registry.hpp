@@ -76,6 +76,7 @@ class ComponentRegistry {
 }  // namespace qb
 
 #include "platform/engine/field_codecs.hpp"
+#include "platform/engine/field_rules.hpp"
 
 namespace qb {
 
@@ -91,6 +92,23 @@ class TypeBuilder {
     f.expected = FieldCodec<M>::expected();
     f.apply = [member](Component& c, const nlohmann::json& j, BuildContext& ctx) {
       return FieldCodec<M>::read(j, static_cast<T&>(c).*member, ctx);
+    };
+    type_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // A field whose value must also meet `rule` (a range, a list that is not empty).
+  template <class M>
+  TypeBuilder& field(std::string name, M T::*member, FieldRule<std::type_identity_t<M>> rule) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.expected = FieldCodec<M>::expected() + ", " + rule.text;
+    f.apply = [member, rule = std::move(rule)](Component& c, const nlohmann::json& j,
+                                               BuildContext& ctx) -> std::optional<std::string> {
+      M& value = static_cast<T&>(c).*member;
+      if (auto e = FieldCodec<M>::read(j, value, ctx)) return e;
+      if (!rule.holds(value))
+        return "expected " + FieldCodec<M>::expected() + " " + rule.text + ", got " + briefJson(j);
+      return std::nullopt;
     };
     type_.fields.push_back(std::move(f));
     return *this;

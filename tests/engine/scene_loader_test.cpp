@@ -71,7 +71,7 @@ TEST(SceneLoader, ButtonsBindToOperationsWithAnArgument) {
                                        {"target": ".", "component": "Probe", "op": "takeText",
                                         "arg": "Türkçe"}]}
       ]})"),
-                              "inline.json", "", h.runtime.registry(), nullptr, error);
+                              "inline.json", h.runtime.registry(), error);
   ASSERT_NE(desc, nullptr) << error;
   PrefabDesc prefab{"Panel", "inline.json", std::move(desc)};
   GameObject* panel = h.runtime.instantiate(prefab, {}, Quat{});

@@ -21,10 +21,12 @@ void CarSpawner::onCreate() {
   if (!chosen) return;
 
   const Vec3 at = spawnTransform ? spawnTransform->position() : object().position();
-  GameObject* copy = runtime().instantiate(*chosen.desc, at, object().rotation());
+  GameObject* copy =
+      runtime().instantiate(carChanges.applyTo(*chosen.desc), at, object().rotation());
   if (!copy) return;
   // The template's own name: the stored tuning is keyed by it.
   copy->setName(chosen.desc->root->name);
+  copy->setTag("Player");
   car = copy->handle();
 
   if (auto* controller = copy->getComponent<CarController>()) {

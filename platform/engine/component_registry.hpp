@@ -30,6 +30,7 @@ struct FieldInfo {
   std::string name;
   std::string expected;
   std::function<std::optional<std::string>(Component&, const nlohmann::json&, BuildContext&)> apply;
+  bool required = false;  // a file that names the type must set it
 };
 
 struct ComponentType {
@@ -124,6 +125,11 @@ class TypeBuilder {
       return apply(static_cast<T&>(c), j, ctx);
     };
     type_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // The field registered last must be set wherever the type is used.
+  TypeBuilder& required() {
+    type_.fields.back().required = true;
     return *this;
   }
   TypeBuilder& op(std::string name, void (T::*fn)()) {

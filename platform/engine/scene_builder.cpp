@@ -101,7 +101,16 @@ bool SceneBuilder::attachComponent(GameObject& obj, const ComponentDesc& cs,
                                    const std::string& file, GameObject* scope,
                                    const Layers& layers) {
   Component& c = runtime_.attach(obj, *cs.type, cs.type->create());
+  auto missing = [&](auto&& isSet) {
+    for (const FieldInfo& f : cs.type->fields)
+      if (f.required && !isSet(f.name)) {
+        fail(file, obj.path(), cs.type->name + "." + f.name, "missing: " + f.expected);
+        return true;
+      }
+    return false;
+  };
   if (layers.empty()) {
+    if (missing([&](const std::string& n) { return cs.fields.contains(n); })) return false;
     for (auto& [name, value] : cs.fields.items())
       if (!applyField(c, name, value, file, scope, obj)) return false;
     return true;
@@ -129,6 +138,7 @@ bool SceneBuilder::attachComponent(GameObject& obj, const ComponentDesc& cs,
         fields[name] = {&value, layer.variant->file, layer.variant->scope};
     }
   }
+  if (missing([&](const std::string& n) { return fields.count(n) > 0; })) return false;
   for (auto& [name, src] : fields)
     if (!applyField(c, name, *src.value, *src.file, src.scope, obj)) return false;
   return true;

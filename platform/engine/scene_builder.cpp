@@ -40,6 +40,11 @@ SceneBuilder::SceneBuilder(Runtime& runtime, std::string file, bool prefabFile)
 
 const SceneLimits& SceneBuilder::limits() const { return runtime_.scenes().limits(); }
 
+std::string SceneBuilder::budgetText() const {
+  return "more than " + std::to_string(limits().maxObjects) +
+         " objects, the most one load may build";
+}
+
 void SceneBuilder::deferReference(std::string path, Resolve resolve) {
   pending_.push_back(
       {std::move(path), std::move(resolve), curObject_, curField_, curFile_, curScope_});
@@ -217,6 +222,9 @@ GameObject* SceneBuilder::buildInstance(const ObjectDesc& desc, GameObject* pare
   GameObject* obj =
       buildObject(*desc.prefab->root, parent, desc.prefab->file, nullptr, true, inner, depth, all);
   building_.pop_back();
+  if (!obj && overBudget_ && building_.size() == ownStart_)
+    fail(file, childPath(parent ? parent->path() : "", desc.name), "prefab",
+         "prefab '" + desc.prefab->name + "' makes " + budgetText());
   if (!obj) return nullptr;
   // What the instance adds, in its own scope; what outer variants change applies to it too.
   for (const auto& cs : desc.components)
@@ -240,12 +248,9 @@ GameObject* SceneBuilder::buildObject(const ObjectDesc& desc, GameObject* parent
     return nullptr;
   }
   if (++objectsBuilt_ > limits().maxObjects) {
-    const std::string what = "more than " + std::to_string(limits().maxObjects) +
-                             " objects, the most one load may build";
-    if (building_.size() > ownStart_)
-      fail(file, path(), "prefab", "prefab '" + building_[ownStart_]->name + "' makes " + what);
-    else
-      fail(file, path(), "", "the file makes " + what);
+    // Told where the outermost prefab being copied is named, or here for the file's own.
+    overBudget_ = true;
+    if (building_.size() == ownStart_) fail(file, path(), "", "the file makes " + budgetText());
     return nullptr;
   }
   auto owned = std::make_unique<GameObject>(runtime_, desc.name);

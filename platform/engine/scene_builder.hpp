@@ -80,6 +80,7 @@ class SceneBuilder final : public BuildContext {
             const std::string& what);
   GameObject* resolvePath(const std::string& path, GameObject* scopeRoot) const;
   const SceneLimits& limits() const;
+  std::string budgetText() const;
 
   Runtime& runtime_;
   std::string file_;
@@ -92,6 +93,7 @@ class SceneBuilder final : public BuildContext {
   std::vector<const PrefabDesc*> building_;
   std::size_t ownStart_ = 0;
   std::size_t objectsBuilt_ = 0;
+  bool overBudget_ = false;
   // Where fields are being read (for messages).
   std::string curFile_, curObject_, curField_;
   GameObject* curScope_ = nullptr;

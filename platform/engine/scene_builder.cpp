@@ -7,6 +7,7 @@
 #include "platform/engine/object_parser.hpp"
 #include "platform/engine/prefab.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/engine/scene_json.hpp"
 #include "platform/engine/scene_library.hpp"
 
 namespace qb {
@@ -325,7 +326,7 @@ std::optional<std::string> SceneBuilder::build(const std::vector<const ObjectDes
       }
     }
   }
-  if (error_) return error_;
+  if (error_) return oneLineMessage(*error_);
   out = std::move(all);
   return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "platform/engine/scene_json.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -152,6 +154,28 @@ std::string Checker::where() const {
 }
 
 }  // namespace
+
+std::string oneLineMessage(std::string_view text, std::size_t limit) {
+  std::string out;
+  out.reserve(std::min(text.size(), limit) + 8);
+  for (char c : text) {
+    if (out.size() >= limit) {
+      out += "...";
+      break;
+    }
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      out += "\\n";
+    } else if (u < 0x20 || u == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", u);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 bool parseSceneJson(std::string_view text, const std::string& file, const JsonReadLimits& limits,
                     nlohmann::json& out, std::string& error) {

@@ -17,6 +17,10 @@ struct JsonReadLimits {
   std::size_t maxBytes = std::size_t{64} << 20;  // one file
 };
 
+// A message fit for one log line: control characters from the file escaped ("\n" as \n), and
+// cut after `limit` bytes (a name may be a megabyte long).
+std::string oneLineMessage(std::string_view text, std::size_t limit = 1000);
+
 bool parseSceneJson(std::string_view text, const std::string& file, const JsonReadLimits& limits,
                     nlohmann::json& out, std::string& error);
 bool readSceneJson(const std::filesystem::path& file, const JsonReadLimits& limits,

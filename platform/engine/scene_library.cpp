@@ -66,6 +66,12 @@ bool SceneLibrary::hasScene(std::string_view name, std::string& error) {
 }
 
 const SceneDesc* SceneLibrary::scene(std::string_view name, std::string& error) {
+  const SceneDesc* desc = parseScene(name, error);
+  if (!desc) error = oneLineMessage(error);
+  return desc;
+}
+
+const SceneDesc* SceneLibrary::parseScene(std::string_view name, std::string& error) {
   if (auto it = scenes_.find(name); it != scenes_.end()) return it->second.get();
   if (!loadIndex(error)) return nullptr;
   auto fit = sceneFiles_.find(name);

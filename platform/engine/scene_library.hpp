@@ -42,6 +42,7 @@ class SceneLibrary {
 
  private:
   bool loadIndex(std::string& error);
+  const SceneDesc* parseScene(std::string_view name, std::string& error);
   bool readJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error) const;
 
   std::filesystem::path dir_;

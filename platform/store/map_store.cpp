@@ -90,7 +90,10 @@ void MapStore::replaceAll(const StoreEntries& entries) {
         ++it;
       }
     }
-    for (const auto& [key, value] : entries) {
+    for (const auto& entry : entries) {
+      // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+      const auto& key = entry.first;
+      const auto& value = entry.second;
       std::visit(
           [this, &key](const auto& v) {
             using T = std::decay_t<decltype(v)>;

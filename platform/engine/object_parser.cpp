@@ -203,6 +203,10 @@ std::unique_ptr<ObjectDesc> Parser::object(const json& j, const std::string& par
     path = parentPath.empty() ? desc->name : parentPath + "/" + desc->name;
     if (auto e = checkName(desc->name, parse_)) return fail(path, "name", *e);
   }
+  if (parse_.described && ++*parse_.described > parse_.limits.maxObjects)
+    return fail(path, "",
+                "the file describes more than " + std::to_string(parse_.limits.maxObjects) +
+                    " objects, the most one load may build");
   if (j.contains("prefab")) {
     if (!j["prefab"].is_string()) return fail(path, "prefab", "expected a prefab name");
     if (!parse_.prefabs) return fail(path, "prefab", "prefabs are not available here");

@@ -20,6 +20,9 @@ struct ObjectParse {
   SceneLibrary* prefabs = nullptr;  // where "prefab" names are found; null: none allowed
   SceneLimits limits;
   const std::vector<NameRule>* nameRules = nullptr;
+  // Objects described so far in the file; more than limits.maxObjects is an error before any
+  // is built. Null: not counted.
+  std::size_t* described = nullptr;
 };
 
 // Parses one object description of a scene or prefab file. `parentPath` and `depth` place it

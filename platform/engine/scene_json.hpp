@@ -14,7 +14,7 @@ namespace qb {
 // where the fault lies inside an object description, the object and the field.
 struct JsonReadLimits {
   std::size_t maxDepth = 256;                    // arrays and objects inside each other
-  std::size_t maxBytes = std::size_t{64} << 20;  // one file
+  std::size_t maxBytes = std::size_t{16} << 20;  // one file
 };
 
 // A message fit for one log line: control characters from the file escaped ("\n" as \n), and

@@ -96,7 +96,8 @@ const SceneDesc* SceneLibrary::parseScene(std::string_view name, std::string& er
   auto desc = std::make_unique<SceneDesc>();
   desc->name = std::string(name);
   desc->file = where;
-  const ObjectParse parse{where, registry_, this, limits_, &nameRules_};
+  std::size_t described = 0;
+  const ObjectParse parse{where, registry_, this, limits_, &nameRules_, &described};
   for (auto& o : j["objects"]) {
     auto obj = parseObjectDesc(o, parse, "", 1, error);
     if (!obj) return nullptr;
@@ -133,8 +134,9 @@ const PrefabDesc* SceneLibrary::prefab(std::string_view name, std::string& error
   desc->name = std::string(name);
   desc->file = file.string();
   parsing_.push_back(desc->name);
-  desc->root =
-      parseObjectDesc(j, {desc->file, registry_, this, limits_, &nameRules_}, "", depth, error);
+  std::size_t described = 0;
+  desc->root = parseObjectDesc(j, {desc->file, registry_, this, limits_, &nameRules_, &described},
+                               "", depth, error);
   parsing_.pop_back();
   if (!desc->root) return nullptr;
   return (prefabs_[std::string(name)] = std::move(desc)).get();

@@ -18,7 +18,7 @@ struct SceneLimits {
   // Arrays and objects inside each other in one file's JSON; above twice maxDepth, as each
   // level of children takes two.
   std::size_t maxJsonDepth = 256;
-  std::size_t maxFileBytes = std::size_t{64} << 20;
+  std::size_t maxFileBytes = std::size_t{16} << 20;
 };
 
 // A check every object name in a scene or prefab file must pass (a name the game also uses as a

@@ -308,6 +308,9 @@ TEST(SceneLoader, TheObjectBudgetIsASetting) {
                                            "name": "P"}]})"},
                    {"prefabs/Pair.json", R"({"name": "Pair", "children": [{"name": "L"},
                                             {"name": "R"}]})"}};
+  std::string group = R"({"name": "Group", "children": [{"name": "1"})";
+  for (int i = 2; i <= 20; ++i) group += R"(, {"name": ")" + std::to_string(i) + R"("})";
+  files.push_back({"scene.json", scene(group + "]}")});
   Host h(writeSceneFolder("Budget", files));
   SceneLimits limits;
   limits.maxObjects = 11;
@@ -319,6 +322,13 @@ TEST(SceneLoader, TheObjectBudgetIsASetting) {
   h.runtime.scenes().setLimits(limits);
   EXPECT_EQ(h.runtime.loadSceneNow("Bad"), std::nullopt);
   EXPECT_EQ(h.runtime.objectCount(), 12u);
+
+  // A file of more plain objects than that fails before any is built.
+  error = h.runtime.loadSceneNow("Scene");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("scene.json: object 'Group/12': the file describes more than 12 objects"),
+            std::string::npos)
+      << *error;
 }
 
 TEST(SceneLoader, ButtonsBindToOperationsWithAnArgument) {

@@ -108,7 +108,7 @@ class TypeBuilder {
       M& value = static_cast<T&>(c).*member;
       if (auto e = FieldCodec<M>::read(j, value, ctx)) return e;
       if (!rule.holds(value))
-        return "expected " + FieldCodec<M>::expected() + " " + rule.text + ", got " + briefJson(j);
+        return "expected " + FieldCodec<M>::expected() + ", " + rule.text + ", got " + briefJson(j);
       return std::nullopt;
     };
     type_.fields.push_back(std::move(f));

@@ -39,7 +39,8 @@ std::string rules::Range::text() const {
 
 std::string briefJson(const nlohmann::json& j) {
   constexpr std::size_t kLimit = 40;
-  if (j.is_array()) return "an array";
+  if (j.is_array())
+    return j.empty() ? "an empty array" : "an array of " + std::to_string(j.size()) + " values";
   if (j.is_object()) return "an object";
   std::string s = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (s.size() > kLimit) s = s.substr(0, kLimit) + "...";
@@ -68,7 +69,7 @@ CodecResult readFloat(const nlohmann::json& j, float& out) {
   if (!j.is_number()) return "expected a number, got " + briefJson(j);
   const double v = j.get<double>();
   if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
-    return "expected a number, got " + briefJson(j) + ", too large";
+    return "expected a number within a float's range (about 3.4e38), got " + briefJson(j);
   out = static_cast<float>(v);
   return std::nullopt;
 }

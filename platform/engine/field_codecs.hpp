@@ -22,7 +22,7 @@ struct FieldCodec;
 
 using CodecResult = std::optional<std::string>;
 
-// A short quote of a value for messages ("-5", "\"#0x1234\"", "an array").
+// A short quote of a value for messages ("-5", "\"#0x1234\"", "an empty array").
 std::string briefJson(const nlohmann::json& j);
 // Reads a whole number that fits `lo`..`hi`; what a message says when it does not.
 CodecResult readWholeNumber(const nlohmann::json& j, long long lo, long long hi, long long& out);
@@ -162,7 +162,7 @@ struct FieldCodec<OperationBinding> {
 
 template <class M>
 struct FieldCodec<std::vector<M>> {
-  static std::string expected() { return "an array of " + FieldCodec<M>::expected(); }
+  static std::string expected() { return "an array, each " + FieldCodec<M>::expected(); }
   static CodecResult read(const nlohmann::json& j, std::vector<M>& out, BuildContext& ctx) {
     if (!j.is_array()) return "expected " + expected();
     // Sized first so deferred references keep pointing at stable elements.

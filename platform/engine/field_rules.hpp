@@ -32,13 +32,17 @@ inline Range strictlyBetween(double lo, double hi) { return {lo, hi, true, true}
 
 // A list or text that must hold something (a spawner's car list).
 struct NotEmpty {};
+template <class M>
+concept Emptiable = requires(const M& m) {
+  m.empty();
+};
 inline NotEmpty notEmpty() { return {}; }
 
 }  // namespace rules
 
 // What a field's value must meet beyond its type, given where the field is registered:
 //   .field("fieldOfView", &Camera::fieldOfView, rules::strictlyBetween(0, 180))
-// `text` completes "expected a number ..." in messages.
+// `text` follows "expected a number, " in messages.
 template <class M>
 struct FieldRule {
   std::string text;
@@ -47,8 +51,10 @@ struct FieldRule {
   FieldRule(std::string t, std::function<bool(const M&)> h)
       : text(std::move(t)), holds(std::move(h)) {}
 
-  FieldRule(rules::Range r)  // NOLINT(google-explicit-constructor): reads as a rule at the call
-      requires(std::is_arithmetic_v<M> || std::is_same_v<M, Vec3> || std::is_same_v<M, Vec2>) {
+  // For numbers, Vec2 and Vec3.
+  FieldRule(rules::Range r) {  // NOLINT(google-explicit-constructor): reads as a rule at the call
+    static_assert(std::is_arithmetic_v<M> || std::is_same_v<M, Vec3> || std::is_same_v<M, Vec2>,
+                  "a range applies to numbers and vectors");
     if constexpr (std::is_arithmetic_v<M>) {
       text = r.text();
       holds = [r](const M& v) { return r.holds(static_cast<double>(v)); };
@@ -61,11 +67,9 @@ struct FieldRule {
     }
   }
 
+  // For lists and texts.
   FieldRule(rules::NotEmpty)  // NOLINT(google-explicit-constructor)
-      requires requires(const M& m) {
-    m.empty();
-  } : text("with at least one entry"), holds([](const M& m) { return !m.empty(); }) {
-  }
+      : text("not empty"), holds([](const M& m) { return !m.empty(); }) {}
 };
 
 }  // namespace qb

@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{"EmptyList",
                    {{"bad.json",
                      scene(R"({"name": "S", "components": [{"type": "Spawner", "spawns": []}]})")}},
-                   {"object 'S'", "Spawner.spawns", "at least one"}},
+                   {"object 'S'", "Spawner.spawns", "not empty, got an empty array"}},
         InlineCase{"MissingList",
                    {{"bad.json", scene(R"({"name": "S", "components": [{"type": "Spawner"}]})")}},
                    {"object 'S'", "Spawner.spawns", "missing"}},

@@ -185,12 +185,15 @@ bool SceneBuilder::checkVariantUsed(const Variant& v, GameObject& root) {
     if (v.overrideUsed[i]) continue;
     const OverrideDesc& o = v.desc->overrides[i];
     GameObject* target = o.child.empty() ? &root : root.findDescendant(o.child);
-    const std::string field = (o.child.empty() ? "" : o.child + "/") + (o.type ? o.type->name : "");
     if (!target)
       return fail(*v.file, root.path(), "overrides",
                   "prefab '" + base + "' has no object '" + o.child + "'");
+    if (!o.type)  // an object the instance adds itself
+      return fail(*v.file, root.path(), "overrides",
+                  "'" + target->path() + "' is not from prefab '" + base +
+                      "'; an added object takes its values where it is added");
     return fail(*v.file, root.path(), "overrides",
-                "'" + target->path() + "' of prefab '" + base + "' has no " + o.type->name);
+                "'" + target->path() + "' has no " + o.type->name + " from prefab '" + base + "'");
   }
   for (std::size_t i = 0; i < v.desc->hidden.size(); ++i)
     if (!v.hideUsed[i])

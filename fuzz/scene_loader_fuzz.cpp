@@ -1,7 +1,8 @@
 // libFuzzer target for the scene loader: the input is a scene file, optionally followed by two
 // prefab files ("prefabs/a.json", "prefabs/b.json"), the parts separated by a line "---". The
 // real prefabs are there too. The scene is loaded over a running one; if it loads, it plays a
-// few frames. A bad file must fail with a message and leave the running scene as it was.
+// few frames and copies prefab "a" once. A bad file must fail with a message and leave the
+// running scene as it was.
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,8 @@
 
 #include "app/game_session.hpp"
 #include "platform/engine/display.hpp"
+#include "platform/engine/prefab.hpp"
+#include "platform/engine/scene_library.hpp"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   for (int i = 0; i < 3; ++i) runtime.step(1.0f / 30);
+  // A copy made while playing, as a spawner makes one.
+  std::string error;
+  if (const qb::PrefabDesc* a = runtime.scenes().prefab("a", error))
+    runtime.instantiate(*a, {0, 1, 0}, qb::Quat{});
+  runtime.step(1.0f / 30);
   session.quit();
   return 0;
 }

@@ -269,7 +269,7 @@ bool checkSiblingNames(const std::vector<std::unique_ptr<ObjectDesc>>& objects,
   for (const auto& o : objects)
     if (!names.insert(o->name).second) {
       error = where + ": object '" + (parentPath.empty() ? o->name : parentPath + "/" + o->name) +
-              "': two objects side by side are named '" + o->name + "'";
+              "': field 'name': two objects side by side are named '" + o->name + "'";
       return false;
     }
   return true;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "drive/money.hpp"
 #include "drive/show.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
+#include "state/profile_store.hpp"
 
 namespace qb {
 
@@ -126,7 +126,7 @@ void CarDrifting::GameOverController() {
     if (Label* l = totalPointText.get())
       l->text = points + std::to_string(ceilToInt(totalDriftPoint));
     earnedMoney = ceilToInt(totalDriftPoint * kMoneyPerPoint);
-    addMoney(store(), earnedMoney);
+    ProfileStore(store()).addMoney(earnedMoney);
     log().write("time up: total " + std::to_string(ceilToInt(totalDriftPoint)) + " points, +" +
                 std::to_string(earnedMoney) + " money");
     time = 0;

@@ -10,8 +10,19 @@ namespace qb {
 
 class ComponentRegistry;
 
+// Meshes the window makes from code rather than files: the ground and lamp looks of a box, the
+// wheel parts, painted rings, and the car bodies with their glass for each body shape.
+inline constexpr const char* kMadeMeshes[] = {
+    "asphalt",        "terrain",         "lamp",       "tyre",        "rim",         "ring",
+    "body_hatchback", "glass_hatchback", "body_coupe", "glass_coupe", "body_saloon", "glass_saloon",
+    "body_pickup",    "glass_pickup"};
+
+// True for a mesh name a MeshRenderer may give (see below).
+bool meshNameIsKnown(const std::string& name);
+
 // What the window draws for an object: a primitive mesh ("box", "sphere", "cylinder", "plane",
-// "wheel") or a mesh file below the assets folder ("meshes/cone.obj"), in a material colour.
+// "wheel"), one of kMadeMeshes, or a mesh file below the assets folder ("meshes/cone.obj"), in a
+// material colour.
 // The mesh is scaled by the object's transform. `materials` holds swap-in colours the game can
 // switch to by index (paint, lights).
 class MeshRenderer : public Component {

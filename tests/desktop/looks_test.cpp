@@ -18,6 +18,7 @@
 #include "platform/desktop/mesh_library.hpp"
 #include "platform/desktop/text_contrast.hpp"
 #include "platform/desktop/wheel_poser.hpp"
+#include "platform/engine/render_components.hpp"
 
 namespace qb {
 namespace {
@@ -83,6 +84,16 @@ TEST(CarBodies, EveryShapeIsWholeAndKeepsClearOfItsWheels) {
       }
     }
   }
+}
+
+TEST(CarBodies, SceneFilesMayNameExactlyTheMeshesTheWindowMakes) {
+  for (const char* name : kMadeMeshes) {
+    EXPECT_TRUE(carMesh(name) || shapeFor(name) != name) << name << " is listed but not made";
+  }
+  for (std::string_view shape : carBodyShapes())
+    for (const char* part : {"body_", "glass_"})
+      EXPECT_TRUE(meshNameIsKnown(part + std::string(shape))) << part << shape;
+  EXPECT_FALSE(meshNameIsKnown("body_van"));
 }
 
 TEST(CarBodies, WheelPartsFitInsideTheTyre) {

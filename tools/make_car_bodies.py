@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Writes the car body prefabs: scenes/prefabs/cars/bodies/<Shape>.json (drift preset) and
+Road<Shape>.json (road preset) for each body shape, and parts/Wheel.json. The meshes
+"body_<shape>" and "glass_<shape>" are made by the game (platform/desktop/car_meshes.cpp) to the
+figures below; this places the separate parts (bumpers, grille, lamps, spoiler, load bed, wheels).
+The cars themselves (<Name>.json) are variants that pick a body and paint its "Body".
+Edit the tables, run this, commit the files."""
+import json
+import pathlib
+
+# Metres, +z forward: rear and front ends, half width, head- and tail-light heights, the
+# spoiler's place or none.
+BODIES = {
+    "Hatchback": {"mesh": "hatchback", "rear": -1.85, "front": 2.0, "half": 0.86, "head": 0.66,
+                  "tail": 0.8, "spoiler": [0, 1.42, -1.72]},
+    "Coupe": {"mesh": "coupe", "rear": -2.15, "front": 2.15, "half": 0.88, "head": 0.6,
+              "tail": 0.74, "spoiler": [0, 0.98, -1.98]},
+    "Saloon": {"mesh": "saloon", "rear": -2.3, "front": 2.3, "half": 0.88, "head": 0.64,
+               "tail": 0.8, "spoiler": None},
+    "Pickup": {"mesh": "pickup", "rear": -2.45, "front": 2.35, "half": 0.9, "head": 0.8,
+               "tail": 0.88, "spoiler": None},
+}
+
+# Wheel centres: where the physics puts them.
+WHEELS = [("Wheel_FL", -0.84, 1.28), ("Wheel_FR", 0.84, 1.28), ("Wheel_RL", -0.84, -1.25),
+          ("Wheel_RR", 0.84, -1.25)]
+
+
+def r(values):
+    return [round(v, 3) for v in values]
+
+
+def part(name, position, scale, colour, mesh="box"):
+    return {"name": name, "position": r(position), "scale": r(scale),
+            "components": [{"type": "MeshRenderer", "mesh": mesh, "color": colour}]}
+
+
+def body(name, b):
+    front, rear, half, shape = b["front"], b["rear"], b["half"], b["mesh"]
+    children = [
+        part("Body", [0, 0, 0], [1, 1, 1], "#d8dce3", f"body_{shape}"),
+        part("Glass", [0, 0, 0], [1, 1, 1], "#1b2430", f"glass_{shape}"),
+        part("Bumper_Front", [0, 0.36, front - 0.05], [2 * half * 0.86, 0.13, 0.12], "#35363b"),
+        part("Bumper_Rear", [0, 0.38, rear + 0.05], [2 * half * 0.86, 0.13, 0.12], "#35363b"),
+        part("Grille", [0, b["head"] - 0.08, front - 0.1], [0.62, 0.1, 0.08], "#111114"),
+        part("Headlight_L", [-half * 0.62, b["head"], front - 0.17], [0.3, 0.09, 0.12],
+             "#fff4c8", "lamp"),
+        part("Headlight_R", [half * 0.62, b["head"], front - 0.17], [0.3, 0.09, 0.12],
+             "#fff4c8", "lamp"),
+        {"name": "Taillights", "children": [
+            part("Taillight_L", [-half * 0.7, b["tail"], rear + 0.1], [0.3, 0.09, 0.1],
+                 "#c01818", "lamp"),
+            part("Taillight_R", [half * 0.7, b["tail"], rear + 0.1], [0.3, 0.09, 0.1],
+                 "#c01818", "lamp")]},
+    ]
+    if b["spoiler"]:
+        children.append(part("Spoiler", b["spoiler"], [1.45, 0.05, 0.28], "#202024"))
+    if shape == "pickup":
+        children.append(part("Bed", [0, 1.04, (rear + 0.1 - 0.64) / 2],
+                             [2 * half - 0.3, 0.04, -0.64 - rear - 0.1], "#1e1f22"))
+    for wheel, x, z in WHEELS:
+        w = {"prefab": "cars/parts/Wheel", "name": wheel, "position": [x, 0.31, z]}
+        # Left wheels are turned half round so the rim's face looks out (the window keeps
+        # that as it spins and steers them).
+        if x < 0:
+            w["rotation"] = [0, 180, 0]
+        children.append(w)
+    children.append({"name": "TrafficSpawner", "active": False})
+    return {"name": name, "components": [{"type": "CarController", "preset": "drift"}],
+            "children": children}
+
+
+def wheel():
+    return {"name": "Wheel", "scale": [0.24, 0.62, 0.62],
+            "components": [{"type": "MeshRenderer", "mesh": "tyre", "color": "#18181a"}],
+            "children": [part("Rim", [0, 0, 0], [1, 1, 1], "#c9ced6", "rim")]}
+
+
+def main():
+    cars = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "prefabs" / "cars"
+    (cars / "bodies").mkdir(parents=True, exist_ok=True)
+    (cars / "parts").mkdir(parents=True, exist_ok=True)
+    for name, b in BODIES.items():
+        (cars / "bodies" / f"{name}.json").write_text(json.dumps(body(name, b), indent=1) + "\n")
+        road = {"prefab": f"cars/bodies/{name}", "name": f"Road{name}",
+                "overrides": [{"type": "CarController", "preset": "road"}]}
+        (cars / "bodies" / f"Road{name}.json").write_text(json.dumps(road, indent=1) + "\n")
+    (cars / "parts" / "Wheel.json").write_text(json.dumps(wheel(), indent=1) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -416,7 +416,7 @@ MeshData ring() {
   constexpr int kSegments = 96;
   for (int i = 0; i <= kSegments; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / kSegments;
-    for (float r : {0.46f, 0.5f})
+    for (float r : {0.49f, 0.5f})
       m.vertices.push_back({{r * std::cos(a), 0, r * std::sin(a)}, {0, 1, 0}});
   }
   for (std::uint32_t i = 0; i < kSegments; ++i) {

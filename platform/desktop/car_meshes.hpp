@@ -8,7 +8,7 @@
 //   "body_<shape>", "glass_<shape>"  for the shapes "hatchback", "coupe", "saloon", "pickup"
 //   "tyre"  radius 0.5, width 1 along x, with a tread band (scaled by the wheel object)
 //   "rim"   five spokes, a lip and a hub inside the tyre, outer face towards +x
-//   "ring"  a flat ring of outer radius 0.5 and inner 0.46 in x-z (painted circles)
+//   "ring"  a flat ring of outer radius 0.5 and inner 0.49 in x-z (painted circles)
 
 #include <optional>
 #include <string_view>

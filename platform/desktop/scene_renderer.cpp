@@ -329,8 +329,11 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   // Near to far within each mesh, so what hides behind nearer walls fails the depth test
   // before it is shaded.
   std::sort(batch_.begin(), batch_.end(), [](const Item* a, const Item* b) {
+    // By program, then material in the order of the enum (asphalt before the terrain below and
+    // around it, so what lies under the floor fails the depth test unshaded).
     const int pa = lookOf(a->mesh->material).program, pb = lookOf(b->mesh->material).program;
     if (pa != pb) return pa < pb;
+    if (a->mesh->material != b->mesh->material) return a->mesh->material < b->mesh->material;
     if (a->mesh != b->mesh) return a->mesh < b->mesh;
     if (a->cullBackFaces != b->cullBackFaces) return a->cullBackFaces;
     return a->distance2 < b->distance2;

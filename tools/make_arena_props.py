@@ -8,7 +8,7 @@ import json
 import pathlib
 import random
 
-DROP = -30.0     # m: the plain below the arenas (cars are caught at their fall height above it)
+DROP = -60.0     # m: the plain below the arenas (cars are caught at their fall height above it)
 OUTER = 320.0    # m: how far the ground reaches beyond the floor
 
 # floor (x0, x1, z0, z1); open edges (side, from, to) where the ground gives way to the drop;
@@ -49,7 +49,7 @@ ARENAS = {
 
 GROUND = "#66724a"
 ROCK = "#6f6255"
-PLAIN = "#3e4a36"
+PLAIN = "#33423a"
 PAINT = "#e6e4dc"
 
 

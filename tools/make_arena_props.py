@@ -14,6 +14,9 @@ OUTER = 320.0    # m: how far the ground reaches beyond the floor
 # floor (x0, x1, z0, z1); open edges (side, from, to) where the ground gives way to the drop;
 # walls (x0, x1, z0, z1) their lines for lamps and lines; drift circles (x, z, radius);
 # tyre walls (x, z, along "x" or "z", length); the stand (x, z, facing yaw degrees, length)
+SCENES = {"DriftArena": "drift_arena.json", "DriftArena1": "drift_arena_1.json",
+          "DriftArena2": "drift_arena_2.json"}
+
 ARENAS = {
     "DriftArena": {
         "floor": (-60, 60, -60, 60),
@@ -219,12 +222,50 @@ def stand(a):
     return [{"name": "Stand", "position": [x, 0, z], "rotation": [0, yaw, 0], "children": parts}]
 
 
+BOARDS = ["#1f5fa8", "#e8e8e8", "#c8242b", "#f2b62c", "#1d1f24", "#2e8b57"]
+
+
+def boards(name):
+    """Advertising boards along the inner face of the arena's walls (looks only: the wall's own
+    collider stops the car 5 cm behind them), in plain colours with a white top rail."""
+    scene = json.loads((pathlib.Path(__file__).resolve().parent.parent / "scenes" /
+                        SCENES[name]).read_text())
+    out, rng = [], random.Random(len(name))
+    for o in scene["objects"]:
+        if not o["name"].startswith("Wall") or "scale" not in o:
+            continue
+        (x, _, z), (sx, sy, sz) = o["position"], o["scale"]
+        along_x = sx > sz
+        length = sx if along_x else sz
+        # The face towards the arena's middle.
+        if along_x:
+            face_z = z - sz / 2 - 0.03 if z > 0 else z + sz / 2 + 0.03
+        else:
+            face_x = x - sx / 2 - 0.03 if x > 0 else x + sx / 2 + 0.03
+        count = max(1, int(length // 8))
+        step = length / count
+        for k in range(count):
+            c = -length / 2 + (k + 0.5) * step
+            colour = rng.choice(BOARDS)
+            h = sy * 0.7
+            if along_x:
+                pos, size = [x + c, h / 2 + 0.1, face_z], [step - 0.3, h, 0.05]
+            else:
+                pos, size = [face_x, h / 2 + 0.1, z + c], [0.05, h, step - 0.3]
+            out.append(obj(f"Board_{o['name']}_{k}", pos, size, "box", colour, shadows=False))
+            rail = list(pos)
+            rail[1] = h + 0.14
+            out.append(obj(f"Rail_{o['name']}_{k}", rail, [size[0], 0.06, size[2]], "box",
+                           "#f4f4f4", shadows=False))
+    return out
+
+
 def main():
     out = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "prefabs" / "props"
     out.mkdir(parents=True, exist_ok=True)
     for name, a in ARENAS.items():
         prefab = {"name": "Dressing", "children": ground(a) + lines(a) + kerbs(a) +
-                  tyre_walls(a) + lamps(a) + stand(a)}
+                  tyre_walls(a) + lamps(a) + stand(a) + boards(name)}
         (out / f"{name}Dressing.json").write_text(json.dumps(prefab, indent=1) + "\n")
         print(name, len(prefab["children"]), "objects at the top")
 

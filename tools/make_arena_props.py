@@ -266,7 +266,10 @@ def main():
     for name, a in ARENAS.items():
         prefab = {"name": "Dressing", "children": ground(a) + lines(a) + kerbs(a) +
                   tyre_walls(a) + lamps(a) + stand(a) + boards(name)}
-        (out / f"{name}Dressing.json").write_text(json.dumps(prefab, indent=1) + "\n")
+        # One object a line: the files stay short and a changed prop is a one-line change.
+        rows = ",\n".join("  " + json.dumps(child) for child in prefab["children"])
+        (out / f"{name}Dressing.json").write_text(
+            '{"name": "Dressing", "children": [\n' + rows + "\n]}\n")
         print(name, len(prefab["children"]), "objects at the top")
 
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/component.hpp"
 #include "platform/engine/render_components.hpp"
 
@@ -36,6 +40,24 @@ class CarNameplate : public Component {
   ComponentRef<CarSelectSystem> carousel;
 
   void onUpdate() override;
+};
+
+// Carries paint between scenes, as a painted material would: in the garage it notes each car's
+// body colour by car name every frame; after every scene load it paints the cars again, the
+// garage's twins and a driving scene's player car (tag "Player", named like its twin), on every
+// part that wears the body's colour. The first keeper survives every load; a later copy destroys
+// itself. Nothing about paint is stored.
+class PaintKeeper : public Component {
+ public:
+  void onCreate() override;
+  void onUpdate() override;
+  void onSceneLoaded() override;
+
+  // The colour noted for a car name, if it was painted in this run.
+  const Color* paintOf(const std::string& car) const;
+
+ private:
+  std::vector<std::pair<std::string, Color>> noted_;
 };
 
 class ComponentRegistry;

@@ -589,7 +589,10 @@ def scene():
     music = obj("Music", [{"type": "AudioSource", "clip": "music", "loop": True,
                            "playOnAwake": True, "volume": 0.6}, {"type": "SingletonMusic"}],
                 tag="Music")
-    objects = cameras() + [room()] + cars(catalogue) + [music, scripts(catalogue), canvas()]
+    # Paint carried into the drives and back (kept across loads like the music).
+    paint = obj("PaintKeeper", [{"type": "PaintKeeper"}])
+    objects = cameras() + [room()] + cars(catalogue) + [music, paint, scripts(catalogue),
+                                                        canvas()]
     return {"objects": objects}
 
 

@@ -110,7 +110,7 @@ def look_at(eye, target):
 
 # ---------------------------------------------------------------- the room
 def room():
-    wall = "#2a303d"
+    wall = "#394152"
     trim = "#1a1e27"
     strip = "#eaf1ff"
     objects = [
@@ -155,7 +155,7 @@ def room():
     objects.append(mesh("Ceiling", "box", "#171a21", [0, 7.05, 0], [20, 0.1, 20], shadows=False))
     # The turntable: a glowing ring under a brushed disc.
     objects += [
-        mesh("Turntable_Glow", "cylinder", ACCENT, [0, 0.03, 0], [7.0, 0.06, 7.0], shadows=False),
+        mesh("Turntable_Glow", "cylinder", "#b07814", [0, 0.03, 0], [7.0, 0.06, 7.0], shadows=False),
         mesh("Turntable", "cylinder", "#4a5260", [0, 0.08, 0], [6.6, 0.16, 6.6],
              extra=[{"type": "BoxCollider"}]),
         mesh("Turntable_Top", "cylinder", "#565f6e", [0, 0.165, 0], [6.2, 0.01, 6.2],
@@ -177,7 +177,7 @@ def room():
     ]
     for i, (x, z, sx, sz) in enumerate([(0, 4.6, 6.5, 0.1), (0, -4.6, 6.5, 0.1),
                                         (4.6, 0, 0.1, 6.5), (-4.6, 0, 0.1, 6.5)]):
-        objects.append(mesh(f"FloorLine_{i}", "box", "#d9a21b", [x, 0.012, z], [sx, 0.01, sz],
+        objects.append(mesh(f"FloorLine_{i}", "box", "#5e4b24", [x, 0.012, z], [sx, 0.01, sz],
                             shadows=False))
     return obj("Showroom", children=objects)
 
@@ -185,8 +185,8 @@ def room():
 # ---------------------------------------------------------------- cameras
 # Viewpoints: eye and the point looked at. The menu view keeps the car right of the buttons.
 VIEWS = {
-    "CamFirst": ([4.2, 1.75, 6.4], [-1.7, 0.75, 0.2]),
-    "CamGarage": ([4.6, 1.9, 5.6], [0.0, 0.55, 0.0]),
+    "CamFirst": ([5.4, 2.1, 7.4], [-1.9, 0.7, 0.3]),
+    "CamGarage": ([5.0, 2.2, 6.2], [0.0, 0.45, 0.0]),
     "CamCustomize": ([-3.8, 2.1, -4.7], [0.3, 0.75, -0.4]),
     "CamSmoke": ([-2.7, 0.9, -5.6], [0.0, 0.35, -1.0]),
 }
@@ -197,8 +197,8 @@ def cameras():
     out = [obj("Main Camera", [{"type": "Camera", "fieldOfView": 48, "clearColor": "#0e1117",
                                 "farPlane": 200}],
                position=eye, rotation=look_at(eye, target)),
-           obj("Directional Light", [{"type": "Light", "color": "#fff3e2", "intensity": 1.05,
-                                      "ambient": 0.42}], rotation=[58, -35, 0])]
+           obj("Directional Light", [{"type": "Light", "color": "#fff3e2", "intensity": 1.1,
+                                      "ambient": 0.55}], rotation=[58, -35, 0])]
     out.append(obj("Viewpoints", children=[obj(n, position=e, rotation=look_at(e, t))
                                            for n, (e, t) in VIEWS.items()]))
     return out
@@ -303,7 +303,7 @@ def menu_background():
     # Shown with the main menu only: the strap line under the title.
     return obj("Background", children=[
         text_obj("Strap", "DRIFT  -  CITY  -  GARAGE", 18, TOP_LEFT, [60, 92], [330, 28],
-                 MUTED),
+                 MUTED, "left"),
         obj("Strap_Line", [rect(TOP_LEFT, [60, 126], [120, 4]),
                            {"type": "Image", "color": ACCENT}]),
     ])
@@ -376,12 +376,18 @@ def palette():
 
 def garage_menu():
     lock = obj("Lock", [rect(C, [0, 0], [1280, 720]), {"type": "Image", "color": "#000000a6"}],
-               [obj("Badge", [rect(C, [0, -120], [220, 64]), {"type": "Image",
+               [obj("Badge", [rect(C, [0, -165], [220, 64]), {"type": "Image",
                                                                "color": "#151a24f0"}],
-                    [obj("Shackle", [rect(C, [-70, -6], [22, 22]),
-                                     {"type": "Image", "color": ACCENT}]),
-                     obj("Body", [rect(C, [-70, 8], [30, 22]),
-                                  {"type": "Image", "color": ACCENT}]),
+                    [obj("Shackle_L", [rect(C, [-80, -10], [5, 16]),
+                                       {"type": "Image", "color": ACCENT}]),
+                     obj("Shackle_R", [rect(C, [-62, -10], [5, 16]),
+                                       {"type": "Image", "color": ACCENT}]),
+                     obj("Shackle_Top", [rect(C, [-71, -17], [23, 5]),
+                                         {"type": "Image", "color": ACCENT}]),
+                     obj("Body", [rect(C, [-71, 7], [32, 22]),
+                                  {"type": "Image", "color": ACCENT}],
+                         [obj("Keyhole", [rect(C, [0, 0], [5, 9]),
+                                          {"type": "Image", "color": "#151a24"}])]),
                      text_obj("Text", "LOCKED", 30, C, [22, 0], [150, 50], "#ffffff")])])
     requirements = panel("Requirements", BOTTOM, [0, -118], [520, 96], [
         text_obj("Reach", "REACH", 18, TOP_LEFT, [22, 12], [140, 24], MUTED, "left"),
@@ -424,9 +430,9 @@ def garage_menu():
             [text_obj("Text", "SELECTED", 28, C, [0, 0], [250, 74], "#7fe0a0")]),
         button("Customize", "CUSTOMIZE", BOTTOM, [140, -28], [250, 74], [menu("Customize")],
                BUTTON, BUTTON_TEXT, 28),
-        text_obj("GiftNote", "A gift from the daily reward", 22, BOTTOM, [0, -224], [600, 34],
+        text_obj("GiftNote", "A gift from the daily reward", 22, BOTTOM, [0, -262], [600, 34],
                  "#ffd56a", active=False),
-        text_obj("Insufficient", "Insufficient money or KM", 26, BOTTOM, [0, -108],
+        text_obj("Insufficient", "Insufficient money or KM", 26, BOTTOM, [0, -222],
                  [600, 36], "#ff5a4f", active=False),
         paint_row(),
     ]
@@ -439,7 +445,7 @@ def customize_menu():
         obj("SpoilerSlot", [rect(BOTTOM, [-150, slot_y], [280, 74])]),
         obj("SmokeSlot", [rect(BOTTOM, [150, slot_y], [280, 74])]),
         button("SelectSpoiler", "Select Spoiler", BOTTOM, [-150, slot_y], [280, 74],
-               [menu("SelectSpoiler")], ACCENT, ACCENT_TEXT, 26),
+               [menu("SelectSpoiler")], "#00000066", "#ffffff", 26),
         button("Smoke", "WHEEL SMOKE", BOTTOM, [150, slot_y], [280, 74],
                [menu("ShowSmokeColor")], BUTTON, BUTTON_TEXT, 26),
         button("Save", "SAVE", BOTTOM, [0, slot_y], [260, 74], [menu("SaveCustomize")], GOOD,
@@ -473,7 +479,7 @@ def options_menu():
         button("UnitButton", "", TOP_LEFT, [270, 206], [140, 46], [menu("KMHChanger")],
                BUTTON, BUTTON_TEXT, 22),
         row_caption("QualityCaption", "GRAPHICS", 270),
-        text_obj("SteeringCaption", "STEERING", 22, TOP_LEFT, [480, 30], [330, 40], MUTED,
+        text_obj("SteeringCaption", "STEERING", 22, TOP_LEFT, [600, 30], [230, 40], MUTED,
                  "left"),
     ]
     # The unit button's label is the one the unit handler writes.
@@ -481,20 +487,20 @@ def options_menu():
     unit["children"] = [text_obj("Units", "KMH", 24, C, [0, 0], [140, 46], "#ffffff")]
     for i, (name, caption) in enumerate([("Low", "LOW"), ("Medium", "MEDIUM"),
                                          ("High", "HIGH")]):
-        children.append(button(f"Quality_{name}", caption, TOP_LEFT, [270 + i * 128, 266],
-                               [118, 46], [menu("setQualityLevel", i)], BUTTON, BUTTON_TEXT,
+        children.append(button(f"Quality_{name}", caption, TOP_LEFT, [270 + i * 104, 266],
+                               [96, 46], [menu("setQualityLevel", i)], BUTTON, BUTTON_TEXT,
                                20))
+    # The steering pictures are panels (dark, or green when chosen) that carry the name.
     for i, (name, arg, caption) in enumerate([("Tilt", "Tilt", "TILT"),
-                                              ("Wheel", "Steering Wheel", "WHEEL"),
+                                              ("Wheel", "Steering Wheel", "STEERING WHEEL"),
                                               ("ButtonsControl", "Buttons", "BUTTONS")]):
-        x = 480 + i * 118
-        children.append(obj(name, [rect(TOP_LEFT, [x, 70], [104, 104]),
+        children.append(obj(name, [rect(TOP_LEFT, [600, 74 + i * 72], [230, 60]),
                                    {"type": "Button", "color": "#ffffff",
                                     "image": sprites[i * 2],
-                                    "onClick": [menu("Control", arg)]}]))
-        children.append(text_obj(f"{name}_Caption", caption, 16, TOP_LEFT, [x, 178], [104, 22],
-                                 MUTED))
-    return panel("OptionsMenu", C, [0, 40], [860, 340], children, active=False), sprites
+                                    "onClick": [menu("Control", arg)]}],
+                            [text_obj("Text", caption, 20, C, [0, 0], [230, 60], "#ffffff")]))
+    return panel("OptionsMenu", C, [0, 40], [860, 340], children, colour="#0c111bf4",
+                 active=False), sprites
 
 
 def info_menu():
@@ -515,8 +521,8 @@ def info_menu():
 def canvas():
     options, _ = options_menu()
     children = [
-        menu_background(),
         main_menu(),
+        menu_background(),
         garage_menu(),
         customize_menu(),
         palette(),

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/number.hpp"
+#include "platform/culture/culture.hpp"
 
 #ifdef QB_HAS_WINDOW
 #define QB_PLAY_LINE "  quellborne [OPTIONS]                 play in a window (needs a display)"
@@ -113,6 +114,13 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
       if (!(o.scenesDir = value(a))) return std::nullopt;
     } else if (a == "--device-language") {
       if (!(o.deviceLanguage = value(a))) return std::nullopt;
+    } else if (a == "--locale") {
+      if (!(o.locale = value(a))) return std::nullopt;
+      if (!normaliseLocaleName(*o.locale)) {
+        error =
+            "--locale takes a locale name such as tr-TR, de_DE or en-US, got " + shown(*o.locale);
+        return std::nullopt;
+      }
     } else if (a == "--scene") {
       if (!(o.scene = value(a))) return std::nullopt;
     } else if (a == "--screenshot") {
@@ -170,6 +178,8 @@ Options:
                            $XDG_DATA_HOME/quellborne, else ~/.local/share/quellborne)
   --device-language CODE   the device language the game sees (tr, de, en, ...); default
                            from $LANGUAGE / $LC_ALL / $LC_MESSAGES / $LANG
+  --locale NAME            the device's culture for dates (tr-TR, de-DE, en-US, ...);
+                           default from $LC_ALL / $LC_TIME / $LANG
   --scene NAME             start in the scene NAME instead of the loading scene
   --autopilot MODE         engage an autopilot on the player car from the first frame:
                            drift, keys-casual or keys-skilled (the drift autopilot pressing

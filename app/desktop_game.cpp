@@ -2,9 +2,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <memory>
-
-#include "platform/desktop/system_link_opener.hpp"
 
 namespace qb {
 
@@ -13,9 +10,6 @@ int runDesktop(const SessionConfig& config, const DesktopOptions& options) {
     DesktopWindow window(options);
     try {
       GameSession session(config, window.display());
-      // Links open in the desktop's handler instead of the log.
-      provideLinkOpener(session.runtime(),
-                        std::make_unique<SystemLinkOpener>(session.runtime().log()));
       return window.run(session.runtime(), [&session] { return session.start(); });
     } catch (const std::exception& e) {
       std::fprintf(stderr, "quellborne: %s\n", e.what());

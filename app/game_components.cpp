@@ -3,9 +3,11 @@
 #include "city/city_components.hpp"
 #include "drive/drive_components.hpp"
 #include "garage/savebox_controller.hpp"
+#include "i18n/i18n_components.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/engine/render_components.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/traffic/traffic_spawner.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 #include "platform/vehicle/control/telemetry_recorder.hpp"
@@ -19,7 +21,9 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerWidgets(registry);
   registerAudioComponents(registry);
   registerVehicleComponents(registry);
+  registerTrafficComponents(registry);
   registerStateComponents(registry);
+  registerI18nComponents(registry);
   registerGarageComponents(registry);
   registerDriveComponents(registry);
   registerCityComponents(registry);

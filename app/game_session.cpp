@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/game_components.hpp"
+#include "app/online_services.hpp"
+#include "app/paths.hpp"
 #include "platform/engine/scene_library.hpp"
 
 namespace qb {
@@ -31,6 +33,11 @@ GameSession::GameSession(SessionConfig config, Display& display) : config_(std::
                                                  : "";
   options.telemetryFile = config_.telemetryFile;
   provideGameServices(*runtime_, options);
+  provideOnlineServices(
+      *runtime_, OnlineOptions{config_.onlineSettings.empty()
+                                   ? assetsDirectory(config_.scenesDir) / "settings" / "online.json"
+                                   : config_.onlineSettings,
+                               config_.windowed, config_.locale});
 }
 
 GameSession::~GameSession() {

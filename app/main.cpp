@@ -15,10 +15,12 @@
 #include "app/game_session.hpp"
 #include "app/paths.hpp"
 #include "app/state_command.hpp"
+#include "platform/culture/culture.hpp"
 #include "platform/engine/display.hpp"
 #include "platform/engine/frame_stats.hpp"
 #include "platform/headless/headless_runner.hpp"
 #include "platform/script/clock_verbs.hpp"
+#include "platform/script/locale_verbs.hpp"
 #include "platform/script/picker_verbs.hpp"
 #include "platform/script/script.hpp"
 #include "platform/script/script_player.hpp"
@@ -41,6 +43,7 @@ SessionConfig sessionConfig(const CliOptions& o, const char* argv0) {
   config.clock = o.clock;
   if (o.autopilot) config.autopilot = *o.autopilot;
   if (o.telemetry) config.telemetryFile = *o.telemetry;
+  config.locale = o.locale ? *o.locale : desktopLocale();
   config.logSink = [](std::string_view line) { std::cout << line << '\n'; };
   return config;
 }
@@ -72,6 +75,7 @@ ScriptVerbs allVerbs() {
   addDrivingVerbs(verbs);
   addClockVerbs(verbs);
   addPickerVerbs(verbs);
+  addLocaleVerbs(verbs);
   return verbs;
 }
 
@@ -79,7 +83,8 @@ int runWindow(const CliOptions& o, const char* argv0) {
 #ifdef QB_HAS_WINDOW
   const auto started = std::chrono::steady_clock::now();
   if (desktopDisplayAvailable()) {
-    const SessionConfig config = sessionConfig(o, argv0);
+    SessionConfig config = sessionConfig(o, argv0);
+    config.windowed = true;
     const ScriptVerbs verbs = allVerbs();
     std::shared_ptr<ScriptPlayer> player;
     if (o.script) {

@@ -310,11 +310,12 @@ TEST_F(Cli, ASecondGameOnTheSaveFolderSaysSoAndTouchesNothing) {
     _exit(127);
   }
   ASSERT_GT(first, 0);
-  // Wait until the first game holds the folder.
+  // Wait until the first game holds the folder and has its save open (the write-ahead log is
+  // there), so every file it makes exists before the second game starts.
   bool held = false;
   for (int i = 0; i < 500 && !held; ++i) {
     const int fd = ::open((dir / "data/save.lock").c_str(), O_RDWR);
-    held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && fs::exists(dir / "data/save.db-wal");
     if (fd >= 0) ::close(fd);
     if (!held) ::usleep(10000);
   }

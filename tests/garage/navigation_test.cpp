@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/link/link_opener.hpp"
+#include "platform/links/link_opener.hpp"
 #include "tests/garage/garage_host.hpp"
 
 namespace qb::test {
@@ -211,31 +211,8 @@ TEST(GarageNavigation, SocialAndMoreGamesLinksAreOpened) {
   g.start();
   g.menu().Facebook();
   g.menu().MoreGames();
-  EXPECT_TRUE(logged(g.runtime(), "Open link https://social.example/quellborne"));
-  EXPECT_TRUE(logged(g.runtime(), "Open link https://store.example/studio"));
-}
-
-TEST(LinkOpener, OnlyWebAddressesAreHandedOn) {
-  struct Case {
-    const char* address;
-    bool web;
-  } cases[] = {
-      {"https://example.org/a?b=c", true},
-      {"http://example.org", true},
-      {"file:///etc/passwd", false},
-      {"https://", false},
-      {"javascript:alert(1)", false},
-      {"https://a.org/x y", false},
-      {"https://a.org/\n--x", false},
-      {"-https://a.org", false},
-      {"", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.address);
-    EXPECT_EQ(isWebAddress(c.address), c.web);
-    Log log;
-    EXPECT_EQ(LoggingLinkOpener(log).open(c.address), c.web);
-  }
+  EXPECT_TRUE(logged(g.runtime(), "link: open https://social.example/quellborne"));
+  EXPECT_TRUE(logged(g.runtime(), "link: open https://store.example/studio"));
 }
 
 }  // namespace

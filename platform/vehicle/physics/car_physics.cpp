@@ -215,6 +215,13 @@ void CarPhysics::moveTo(Vec3 position) {
   previous_ = pose();
 }
 
+void CarPhysics::launch(float speed) {
+  body_->setLinearVelocity(toBt(forward() * speed));
+  body_->setAngularVelocity(btVector3(0, 0, 0));
+  body_->activate(true);
+  for (WheelState& w : wheels_) w.spin = speed / params_.wheelRadius;
+}
+
 void CarPhysics::resetUpright() {
   Vec3 f = forward();
   Vec3 flat{f.x, 0, f.z};

@@ -111,6 +111,9 @@ class CarPhysics {
   // Puts the car somewhere else as it is: heading, speed and yaw kept (a rescue after a fall),
   // but level and no longer falling or tumbling.
   void moveTo(Vec3 position);
+  // Sets the car rolling straight ahead at `speed` m/s, its wheels turning to match (a car that
+  // was moved along a road without physics taking up its own again).
+  void launch(float speed);
   // Disabled: frozen in place, no forces, no collisions pushing it.
   void setEnabled(bool on);
   bool enabled() const { return enabled_; }

@@ -504,7 +504,7 @@ def options_menu():
 
 
 def info_menu():
-    lines = [("Quellborne", 34, ACCENT), ("a drifting and city driving game", 20, MUTED),
+    lines = [("DEVELOPERS", 22, MUTED), ("Quellborne", 34, ACCENT), ("a drifting and city driving game", 20, MUTED),
              ("", 12, MUTED), ("Game design and code", 18, MUTED),
              ("the Quellborne team", 24, "#ffffff"), ("", 12, MUTED),
              ("Cars, cities, sound and menus", 18, MUTED),
@@ -513,7 +513,8 @@ def info_menu():
     children = []
     y = 26
     for i, (text, size, colour) in enumerate(lines):
-        children.append(text_obj(f"Line{i}", text, size, TOP, [0, y], [640, size + 10], colour))
+        name = "Title" if i == 0 else f"Line{i}"
+        children.append(text_obj(name, text, size, TOP, [0, y], [640, size + 10], colour))
         y += size + 14
     return panel("InfoMenu", C, [0, 40], [700, y + 20], children, active=False)
 
@@ -540,7 +541,63 @@ def canvas():
                children)
 
 
-def scripts(catalogue):
+# Labels written in the player's language: path below the canvas, the language component's field
+# for it and the text key.
+LOCALIZED = [
+    ("Buttons/Drive_Button/Text", "driveText", "garage.drive"),
+    ("Buttons/Garage_Button/Text", "garageText", "garage.garage"),
+    ("Buttons/Settings_Button/Text", "optionsText", "garage.options"),
+    ("Buttons/Credits_Button/Text", "creditsText", "garage.credits"),
+    ("Buttons/MoreGames_Button/Text", "moreGamesText", "garage.moreGames"),
+    ("ModeMenu/Free_Button/Text", "freeModeText", "garage.freeMode"),
+    ("ModeMenu/Traffic_Button/Text", "trafficModeText", "garage.trafficMode"),
+    ("ModeMenu/Checkpoint_Button/Text", "checkPointModeText", "garage.checkPointMode"),
+    ("ModeMenu/DriftTitle", "driftModeText", "garage.driftMode"),
+    ("MapMenu/City1_Button/Text", "city1", "garage.city1"),
+    ("MapMenu/City2_Button/Text", "city2", "garage.city2"),
+    ("GarageMenu/Buy/Text", "buyText", "garage.buy"),
+    ("GarageMenu/Select/Text", "selectText", "garage.select"),
+    ("GarageMenu/SelectedIcon/Text", "selectedText", "garage.selected"),
+    ("GarageMenu/Customize/Text", "customizeText", "garage.customize"),
+    ("GarageMenu/Requirements/Reach", "toUnlockText", "garage.toUnlock"),
+    ("GarageMenu/Insufficient", "insufficientMoneyText", "garage.insufficientMoney"),
+    ("CustomizeMenu/Smoke/Text", "wheelSmokeText", "garage.wheelSmoke"),
+    ("CustomizeMenu/Save/Text", "saveText", "garage.save"),
+    ("OptionsMenu/GearCaption", "gearText", "garage.gear"),
+    ("OptionsMenu/GearOff", "offText", "garage.off"),
+    ("OptionsMenu/GearOn", "onText", "garage.on"),
+    ("OptionsMenu/QualityCaption", "graphicText", "garage.graphic"),
+    ("OptionsMenu/Quality_Low/Text", "lowText", "garage.low"),
+    ("OptionsMenu/Quality_Medium/Text", "mediumText", "garage.medium"),
+    ("OptionsMenu/Quality_High/Text", "highText", "garage.high"),
+    ("OptionsMenu/UnitCaption", "unitsText", "garage.units"),
+    ("OptionsMenu/SteeringCaption", "controlsText", "garage.controls"),
+    ("OptionsMenu/Tilt/Text", "tiltControlText", "garage.tiltControl"),
+    ("OptionsMenu/Wheel/Text", "steeringWheelControlText", "garage.steeringWheelControl"),
+    ("OptionsMenu/ButtonsControl/Text", "buttonsControlText", "garage.buttonsControl"),
+    ("InfoMenu/Title", "aboutUsText", "garage.aboutUs"),
+]
+
+
+def localize(canvas_obj):
+    """Gives each listed label its text key; returns the language component."""
+    def find(o, parts):
+        if not parts:
+            return o
+        for c in o.get("children", []):
+            if c["name"] == parts[0]:
+                return find(c, parts[1:])
+        raise KeyError("/".join(parts))
+    lang = {"type": "languageSystem", "panelHeaderText": "Canvas/Header",
+            "settingsPanel": "Canvas/OptionsMenu"}
+    for path, field, key in LOCALIZED:
+        target = find(canvas_obj, path.split("/"))
+        target["components"].append({"type": "LocalizedText", "key": key})
+        lang[field] = "Canvas/" + path
+    return lang
+
+
+def scripts(catalogue, language):
     names = [c["name"] for c in catalogue["cars"]]
     _, sprites = options_menu()
     g = "Canvas/GarageMenu/"
@@ -587,6 +644,7 @@ def scripts(catalogue):
          "spoilerMaterials": ["SpoilerPaint/Wing", "SpoilerPaint/Stand"],
          "palette": "Canvas/Palette"},
         {"type": "CheckSettings"},
+        language,
     ], tag="Scripts")
 
 
@@ -597,8 +655,10 @@ def scene():
                 tag="Music")
     # Paint carried into the drives and back (kept across loads like the music).
     paint = obj("PaintKeeper", [{"type": "PaintKeeper"}])
-    objects = cameras() + [room()] + cars(catalogue) + [music, paint, scripts(catalogue),
-                                                        canvas()]
+    menus = canvas()
+    language = localize(menus)
+    objects = cameras() + [room()] + cars(catalogue) + [music, paint,
+                                                        scripts(catalogue, language), menus]
     return {"objects": objects}
 
 

@@ -185,10 +185,10 @@ def room():
 # ---------------------------------------------------------------- cameras
 # Viewpoints: eye and the point looked at. The menu view keeps the car right of the buttons.
 VIEWS = {
-    "CamFirst": ([5.4, 2.1, 7.4], [-1.9, 0.7, 0.3]),
+    "CamFirst": ([3.0, 1.7, 8.2], [-1.6, 0.8, -0.4]),
     "CamGarage": ([5.0, 2.2, 6.2], [0.0, 0.45, 0.0]),
     "CamCustomize": ([-3.8, 2.1, -4.7], [0.3, 0.75, -0.4]),
-    "CamSmoke": ([-2.7, 0.9, -5.6], [0.0, 0.35, -1.0]),
+    "CamSmoke": ([-4.2, 1.5, -7.6], [0.0, 0.5, -0.6]),
 }
 
 
@@ -450,8 +450,6 @@ def customize_menu():
                [menu("ShowSmokeColor")], BUTTON, BUTTON_TEXT, 26),
         button("Save", "SAVE", BOTTOM, [0, slot_y], [260, 74], [menu("SaveCustomize")], GOOD,
                "#ffffff", 30, active=False),
-        text_obj("Hint", "Arrows: spoilers   -   colours: spoiler paint", 17, BOTTOM,
-                 [0, -112], [600, 24], MUTED),
     ], active=False)
 
 
@@ -471,10 +469,10 @@ def options_menu():
                             {"type": "Toggle", "onValueChanged": [menu("Sound")]}]),
         row_caption("GearCaption", "GEAR LEVER", 150),
         text_obj("GearOff", "OFF", 16, TOP_LEFT, [262, 160], [40, 22], MUTED),
-        obj("Gear", [rect(TOP_LEFT, [306, 156], [110, 32]),
+        obj("Gear", [rect(TOP_LEFT, [322, 156], [96, 32]),
                      {"type": "Slider", "minValue": 0, "maxValue": 1, "wholeNumbers": True,
                       "onValueChanged": [menu("GearChanger")]}]),
-        text_obj("GearOn", "ON", 16, TOP_LEFT, [424, 160], [40, 22], MUTED),
+        text_obj("GearOn", "ON", 16, TOP_LEFT, [430, 160], [40, 22], MUTED),
         row_caption("UnitCaption", "SPEED UNIT", 210),
         button("UnitButton", "", TOP_LEFT, [270, 206], [140, 46], [menu("KMHChanger")],
                BUTTON, BUTTON_TEXT, 22),

@@ -366,7 +366,7 @@ def paint_row():
 
 
 def palette():
-    return panel("Palette", RIGHT, [-112, 10], [300, 280], [
+    return panel("Palette", LEFT, [128, 10], [300, 280], [
         text_obj("Caption", "ANY COLOUR", 16, TOP, [0, 8], [280, 22], MUTED),
         obj("Picker", [rect(TOP, [0, 36], [270, 230]),
                        {"type": "ColorPicker",

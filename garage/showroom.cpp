@@ -18,19 +18,8 @@ void PanelSwitch::Hide() { object().setActive(false); }
 void PaintLink::follow() {
   const MeshRenderer* from = source.get();
   if (!from) return;
-  if (auto* own = object().getComponent<MeshRenderer>()) own->color = from->color;
-}
-
-void CarNameplate::onUpdate() {
-  const CarSelectSystem* c = carousel.get();
-  if (!c || c->currentCar < 0 || static_cast<std::size_t>(c->currentCar) >= c->cars.size()) return;
-  const GameObject* car = c->cars[static_cast<std::size_t>(c->currentCar)].get();
-  if (!car) return;
-  GameObject* name = object().findDescendant("Name");
-  GameObject* index = object().findDescendant("Index");
-  if (auto* l = name ? name->getComponent<Label>() : nullptr) l->text = car->name();
-  if (auto* l = index ? index->getComponent<Label>() : nullptr)
-    l->text = std::to_string(c->currentCar + 1) + " / " + std::to_string(c->cars.size());
+  for (const ComponentRef<MeshRenderer>& target : targets)
+    if (MeshRenderer* to = target.get()) to->color = from->color;
 }
 
 namespace {
@@ -102,9 +91,24 @@ const Color* PaintKeeper::paintOf(const std::string& car) const {
   return nullptr;
 }
 
+void CarNameplate::onUpdate() {
+  const CarSelectSystem* c = carousel.get();
+  if (!c || c->currentCar < 0 || static_cast<std::size_t>(c->currentCar) >= c->cars.size())
+    return;
+  const GameObject* car = c->cars[static_cast<std::size_t>(c->currentCar)].get();
+  if (!car) return;
+  GameObject* name = object().findDescendant("Name");
+  GameObject* index = object().findDescendant("Index");
+  if (auto* l = name ? name->getComponent<Label>() : nullptr) l->text = car->name();
+  if (auto* l = index ? index->getComponent<Label>() : nullptr)
+    l->text = std::to_string(c->currentCar + 1) + " / " + std::to_string(c->cars.size());
+}
+
 void registerShowroomComponents(ComponentRegistry& r) {
   r.add<PanelSwitch>("PanelSwitch").op("Show", &PanelSwitch::Show).op("Hide", &PanelSwitch::Hide);
-  r.add<PaintLink>("PaintLink").field("source", &PaintLink::source);
+  r.add<PaintLink>("PaintLink")
+      .field("source", &PaintLink::source)
+      .field("targets", &PaintLink::targets);
   r.add<PaintKeeper>("PaintKeeper");
   r.add<CarNameplate>("CarNameplate").field("carousel", &CarNameplate::carousel);
 }

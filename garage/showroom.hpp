@@ -17,12 +17,13 @@ class PanelSwitch : public Component {
   void Hide();
 };
 
-// A car part painted with another part: each frame it takes the colour of `source`, so a body
-// made of several meshes (or every car's spoiler wing) changes colour with the one the paint
+// Parts painted together: each frame every part in `targets` takes the colour of `source`, so a
+// body made of several meshes (or every car's spoiler wing) changes colour with the one the paint
 // buttons set.
 class PaintLink : public Component {
  public:
   ComponentRef<MeshRenderer> source;
+  std::vector<ComponentRef<MeshRenderer>> targets;
 
   void onStart() override { follow(); }
   void onUpdate() override { follow(); }

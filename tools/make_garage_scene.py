@@ -205,24 +205,39 @@ def cameras():
 
 
 # ---------------------------------------------------------------- cars
-def spoiler_variant(car, index, body):
-    """Variant 0 has no wing; 1 a low lip; 2 a tall wing on two stands. The wing plates and
-    stands take the shared spoiler paint."""
+def resolved_prefab(name):
+    """The prefab's own description and its base chain resolved enough to read the body: the
+    children of the first base that lists them, with the variants' overrides applied."""
+    desc = json.loads((SCENES / "prefabs" / (name + ".json")).read_text())
+    if "prefab" in desc:
+        base = resolved_prefab(desc["prefab"])
+        children = json.loads(json.dumps(base["children"]))
+    else:
+        children = desc.get("children", [])
+    for o in desc.get("overrides", []):
+        if "child" in o and o.get("type") == "MeshRenderer":
+            for c in children:
+                if c["name"] == o["child"]:
+                    for comp in c.get("components", []):
+                        if comp["type"] == "MeshRenderer":
+                            comp.update({k: v for k, v in o.items() if k not in ("child", "type")})
+    return {"children": children}
+
+
+def spoiler_variant(index, body):
+    """Variant 0 has no wing; 1 a low lip; 2 a tall wing on two stands."""
     z = body["position"][2] - body["scale"][2] * 0.5 + 0.25
     top = body["position"][1] + body["scale"][1] * 0.5
     width = body["scale"][0] * 0.92
     parts = []
     if index == 1:
-        parts.append(mesh("Wing", "box", "#1f2329", [0, top + 0.06, z], [width, 0.06, 0.34],
-                          extra=[{"type": "PaintLink", "source": "SpoilerPaint/Wing"}]))
+        parts.append(mesh("Wing", "box", "#1f2329", [0, top + 0.06, z], [width, 0.06, 0.34]))
     elif index == 2:
         parts.append(mesh("Wing", "box", "#1f2329", [0, top + 0.38, z - 0.05],
-                          [width * 1.04, 0.06, 0.42], rotation=[-6, 0, 0],
-                          extra=[{"type": "PaintLink", "source": "SpoilerPaint/Wing"}]))
+                          [width * 1.04, 0.06, 0.42], rotation=[-6, 0, 0]))
         for side in (-1, 1):
             parts.append(mesh(f"Stand_{'L' if side < 0 else 'R'}", "box", "#1f2329",
-                              [side * width * 0.36, top + 0.18, z], [0.06, 0.36, 0.16],
-                              extra=[{"type": "PaintLink", "source": "SpoilerPaint/Stand"}]))
+                              [side * width * 0.36, top + 0.18, z], [0.06, 0.36, 0.16]))
         for side in (-1, 1):
             parts.append(mesh(f"Endplate_{'L' if side < 0 else 'R'}", "box", "#15181d",
                               [side * width * 0.52, top + 0.36, z - 0.05], [0.03, 0.2, 0.44],
@@ -231,38 +246,51 @@ def spoiler_variant(car, index, body):
 
 
 def garage_twin(index, entry):
-    """The garage copy of catalogue car `index`: the prefab's body without its driving-scene
-    extras, the garage components and (if it has any) the spoiler variants."""
-    prefab = json.loads((SCENES / "prefabs" / (entry["prefab"] + ".json")).read_text())
+    """The garage copy of catalogue car `index`: an instance of its prefab with the garage
+    components, the panels painted like the body following it, and (on spoiler cars) the
+    spoiler variants in place of the fixed spoiler."""
+    name = entry["name"]
     spoilers = int(entry.get("spoilers", 0))
-    controller = next(c for c in prefab["components"] if c["type"] == "CarController")
-    parts = [c for c in prefab.get("children", []) if c["name"] != "TrafficSpawner"
-             and not (spoilers and c["name"] == "Spoiler")]
+    parts = resolved_prefab(entry["prefab"])["children"]
     body = next(p for p in parts if p["name"] == "Body")
-    # Every panel painted like the body follows the body's colour.
     paint = body["components"][0]["color"].lower()
-    for p in parts:
-        comps = p.get("components", [])
-        if p is not body and comps and comps[0].get("color", "").lower() == paint:
-            comps.append({"type": "PaintLink", "source": f"Cars/{entry['name']}/Body"})
-    comps = [controller, {"type": "CarInfo"}, {"type": "hasSpoiler"}]
+    followers = [f"Cars/{name}/{p['name']}" for p in parts if p is not body
+                 and p.get("components") and p["components"][0].get("color", "").lower() == paint]
+    comps = [{"type": "CarInfo"}, {"type": "hasSpoiler"},
+             {"type": "PaintLink", "source": f"Cars/{name}/Body", "targets": followers}]
+    twin = {"prefab": entry["prefab"], "name": name, "active": index == 0,
+            "position": [0, 0.2, 0], "rotation": [0, 0, 0]}
     if spoilers:
-        paths = [f"Cars/{entry['name']}/Spoilers/S{i}" for i in range(spoilers)]
-        comps.append({"type": "BuildCarSystem", "spoilers": paths})
-        parts.append(obj("Spoilers", children=[spoiler_variant(entry, i, body)
-                                                for i in range(spoilers)]))
-    return obj(entry["name"], comps, parts, active=index == 0, position=[0, 0.2, 0],
-               rotation=[0, 0, 0])
+        comps.append({"type": "BuildCarSystem",
+                      "spoilers": [f"Cars/{name}/Spoilers/S{i}" for i in range(spoilers)]})
+        twin["hide"] = ["Spoiler"]
+        twin["children"] = [obj("Spoilers", children=[spoiler_variant(i, body)
+                                                       for i in range(spoilers)])]
+    twin["components"] = comps
+    return twin, body if spoilers else None
 
 
 def cars(catalogue):
-    twins = [garage_twin(i, e) for i, e in enumerate(catalogue["cars"])]
+    built = [garage_twin(i, e) for i, e in enumerate(catalogue["cars"])]
+    twins = [t for t, _ in built]
+    wings, stands = [], []
+    for (twin, body), entry in zip(built, catalogue["cars"]):
+        if body is None:
+            continue
+        for i in range(int(entry["spoilers"])):
+            variant = f"Cars/{entry['name']}/Spoilers/S{i}"
+            if i >= 1:
+                wings.append(variant + "/Wing")
+            if i == 2:
+                stands += [variant + "/Stand_L", variant + "/Stand_R"]
     # The spoiler paint every car's wing follows (the colour buttons paint these two).
     paint = obj("SpoilerPaint", children=[
         obj("Wing", [{"type": "MeshRenderer", "mesh": "box", "color": "#1f2329",
-                      "visible": False}]),
+                      "visible": False},
+                     {"type": "PaintLink", "source": "SpoilerPaint/Wing", "targets": wings}]),
         obj("Stand", [{"type": "MeshRenderer", "mesh": "box", "color": "#1f2329",
-                       "visible": False}])])
+                       "visible": False},
+                      {"type": "PaintLink", "source": "SpoilerPaint/Stand", "targets": stands}])])
     return [obj("Cars", children=twins), paint]
 
 

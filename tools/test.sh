@@ -20,6 +20,9 @@ echo "== layering"
 # Includes point down only: platform never includes the game or app/, and so on.
 /usr/bin/python3 "$root/tools/check_layering.py" "$root"
 
+echo "== generated scenes match their generators"
+/usr/bin/python3 "$root/tools/make_garage_scene.py" --check
+
 echo "== build and test"
 # Options given in full: an earlier play.sh may have left the build without tests.
 "$root/tools/build.sh" "$root/build" -DQB_TESTS=ON -DQB_BENCH=ON -DQB_SANITIZE=OFF

@@ -8,17 +8,17 @@ Edit the tables, run this, commit the files."""
 import json
 import pathlib
 
-# Metres, +z forward: rear and front ends, half width, head- and tail-light heights, the
-# spoiler's place or none.
+# Metres, +z forward: rear and front ends, half width, head- and tail-light heights, the fixed
+# spoiler's place and size (the garage's spoiler variants sit where it does).
 BODIES = {
     "Hatchback": {"mesh": "hatchback", "rear": -1.85, "front": 2.0, "half": 0.86, "head": 0.66,
-                  "tail": 0.8, "spoiler": [0, 1.42, -1.72]},
+                  "tail": 0.8, "spoiler": [0, 1.42, -1.72], "wing": [1.45, 0.05, 0.28]},
     "Coupe": {"mesh": "coupe", "rear": -2.15, "front": 2.15, "half": 0.88, "head": 0.6,
-              "tail": 0.74, "spoiler": [0, 0.98, -1.98]},
+              "tail": 0.74, "spoiler": [0, 0.98, -1.98], "wing": [1.45, 0.05, 0.28]},
     "Saloon": {"mesh": "saloon", "rear": -2.3, "front": 2.3, "half": 0.88, "head": 0.64,
-               "tail": 0.8, "spoiler": None},
+               "tail": 0.8, "spoiler": [0, 0.97, -2.08], "wing": [1.3, 0.04, 0.18]},
     "Pickup": {"mesh": "pickup", "rear": -2.45, "front": 2.35, "half": 0.9, "head": 0.8,
-               "tail": 0.88, "spoiler": None},
+               "tail": 0.88, "spoiler": [0, 1.2, -2.36], "wing": [1.5, 0.04, 0.14]},
 }
 
 # Wheel centres: where the physics puts them.
@@ -53,8 +53,7 @@ def body(name, b):
             part("Taillight_R", [half * 0.7, b["tail"], rear + 0.1], [0.3, 0.09, 0.1],
                  "#c01818", "lamp")]},
     ]
-    if b["spoiler"]:
-        children.append(part("Spoiler", b["spoiler"], [1.45, 0.05, 0.28], "#202024"))
+    children.append(part("Spoiler", b["spoiler"], b["wing"], "#202024"))
     if shape == "pickup":
         children.append(part("Bed", [0, 1.04, (rear + 0.1 - 0.64) / 2],
                              [2 * half - 0.3, 0.04, -0.64 - rear - 0.1], "#1e1f22"))

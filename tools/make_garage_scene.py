@@ -224,11 +224,12 @@ def resolved_prefab(name):
     return {"children": children}
 
 
-def spoiler_variant(index, body):
-    """Variant 0 has no wing; 1 a low lip; 2 a tall wing on two stands."""
-    z = body["position"][2] - body["scale"][2] * 0.5 + 0.25
-    top = body["position"][1] + body["scale"][1] * 0.5
-    width = body["scale"][0] * 0.92
+def spoiler_variant(index, spoiler):
+    """Variant 0 has no wing; 1 a low lip; 2 a tall wing on two stands. All stand on the deck
+    under the body's fixed spoiler, which they replace."""
+    z = spoiler["position"][2]
+    top = spoiler["position"][1] - spoiler["scale"][1] * 0.5
+    width = spoiler["scale"][0]
     parts = []
     if index == 1:
         parts.append(mesh("Wing", "box", "#1f2329", [0, top + 0.06, z], [width, 0.06, 0.34]))
@@ -264,7 +265,8 @@ def garage_twin(index, entry):
         comps.append({"type": "BuildCarSystem",
                       "spoilers": [f"Cars/{name}/Spoilers/S{i}" for i in range(spoilers)]})
         twin["hide"] = ["Spoiler"]
-        twin["children"] = [obj("Spoilers", children=[spoiler_variant(i, body)
+        spoiler = next(p for p in parts if p["name"] == "Spoiler")
+        twin["children"] = [obj("Spoilers", children=[spoiler_variant(i, spoiler)
                                                        for i in range(spoilers)])]
     twin["components"] = comps
     return twin, body if spoilers else None

@@ -154,7 +154,8 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
   GameObject* twin = g.runtime().find("Cars/Sable");
   ASSERT_NE(twin, nullptr);
   EXPECT_EQ(colourOf(twin->findDescendant("Body")), cat.paints[2]);
-  EXPECT_EQ(colourOf(twin->findDescendant("Hood")), cat.paints[2]) << "panels follow the body";
+  // The body is one mesh, bonnet and roof included; the glass keeps its tint.
+  EXPECT_NE(colourOf(twin->findDescendant("Glass")), cat.paints[2]) << "the glass is not painted";
   EXPECT_TRUE(twin->findDescendant("Spoilers/S2")->activeSelf());
   EXPECT_EQ(colourOf(twin->findDescendant("Spoilers/S2/Wing")), cat.paints[3]);
   const Color smoke{0, 1, 0.8f, 1};
@@ -175,7 +176,7 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
   ASSERT_NE(car, nullptr);
   EXPECT_EQ(car->name(), "Sable");
   EXPECT_EQ(colourOf(car->findDescendant("Body")), cat.paints[2]);
-  EXPECT_EQ(colourOf(car->findDescendant("Roof")), cat.paints[2]);
+  EXPECT_NE(colourOf(car->findDescendant("Glass")), cat.paints[2]);
   const Color got = car->getComponent<CarController>()->wheelSmokeColor;
   EXPECT_NEAR(got.r, smoke.r, 0.01f);
   EXPECT_NEAR(got.g, smoke.g, 0.01f);

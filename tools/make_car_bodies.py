@@ -43,14 +43,14 @@ def body(name, b):
         part("Bumper_Front", [0, 0.36, front - 0.05], [2 * half * 0.86, 0.13, 0.12], "#35363b"),
         part("Bumper_Rear", [0, 0.38, rear + 0.05], [2 * half * 0.86, 0.13, 0.12], "#35363b"),
         part("Grille", [0, b["head"] - 0.08, front - 0.1], [0.62, 0.1, 0.08], "#111114"),
-        part("Headlight_L", [-half * 0.62, b["head"], front - 0.17], [0.3, 0.09, 0.12],
+        part("Headlight_L", [-half * 0.62, b["head"], front - 0.13], [0.3, 0.09, 0.12],
              "#fff4c8", "lamp"),
-        part("Headlight_R", [half * 0.62, b["head"], front - 0.17], [0.3, 0.09, 0.12],
+        part("Headlight_R", [half * 0.62, b["head"], front - 0.13], [0.3, 0.09, 0.12],
              "#fff4c8", "lamp"),
         {"name": "Taillights", "children": [
-            part("Taillight_L", [-half * 0.7, b["tail"], rear + 0.1], [0.3, 0.09, 0.1],
+            part("Taillight_L", [-half * 0.68, b["tail"], rear + 0.05], [0.3, 0.09, 0.1],
                  "#c01818", "lamp"),
-            part("Taillight_R", [half * 0.7, b["tail"], rear + 0.1], [0.3, 0.09, 0.1],
+            part("Taillight_R", [half * 0.68, b["tail"], rear + 0.05], [0.3, 0.09, 0.1],
                  "#c01818", "lamp")]},
     ]
     children.append(part("Spoiler", b["spoiler"], b["wing"], "#202024"))

@@ -6,6 +6,7 @@
 
 #include "drive/show.hpp"
 #include "garage/garage_texts.hpp"
+#include "garage/menu_script.hpp"
 #include "garage/savebox_controller.hpp"
 #include "platform/culture/culture_service.hpp"
 #include "platform/engine/runtime.hpp"
@@ -27,8 +28,22 @@ void dailyRewardSystem::onCreate() {
 }
 
 void dailyRewardSystem::onStart() {
+  adoptGarageReferences();
   showButtons();
   showPanel();
+}
+
+void dailyRewardSystem::adoptGarageReferences() {
+  // The panel ships as its own prefab: what the scene does not set comes from the garage's menu
+  // (its main buttons, its daily-reward button and its header) and catalogue controller.
+  if (MenuScript* menu = runtime().findComponent<MenuScript>()) {
+    if (!mainButtons.get()) mainButtons = menu->buttons;
+    if (!dailyRewardButton.get()) dailyRewardButton = menu->dailyRewardButton;
+    if (!panelHeaderText.get()) panelHeaderText = menu->panelHeaderText;
+  }
+  if (!saveboxController.get())
+    saveboxController =
+        ComponentRef<SaveboxController>(runtime().findComponent<SaveboxController>());
 }
 
 void dailyRewardSystem::load() {

@@ -45,6 +45,7 @@ class dailyRewardSystem : public Component {
   void paraekle(int money);
 
  private:
+  void adoptGarageReferences();
   void load();
   void checkDate();
   void showButtons();

@@ -6,6 +6,7 @@
 #include "platform/http/online_settings.hpp"
 #include "platform/links/link_opener.hpp"
 #include "platform/store/store.hpp"
+#include "reward/daily_reward_system.hpp"
 #include "state/saved_keys.hpp"
 
 namespace qb {
@@ -23,6 +24,10 @@ std::string getAdvertisementSystem::address(const std::string& field,
 }
 
 void getAdvertisementSystem::onStart() {
+  // The panel ships as its own prefab: the daily-reward panel comes from the daily reward.
+  if (!dailyRewardPanel.get())
+    if (auto* daily = runtime().findComponent<dailyRewardSystem>())
+      dailyRewardPanel = daily->dailyRewardPanel;
   advertisementCounter = store().hasKey(keys::kAdvertisementCounter)
                              ? store().getInt(keys::kAdvertisementCounter) + 1
                              : firstCounter;

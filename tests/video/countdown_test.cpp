@@ -88,7 +88,7 @@ TEST(AdCountdown, PauseHoldsTheLabelAndItsNumber) {
   d.frameEndingAt(107.2f);
   ASSERT_EQ(d.text(kLabel), "Ad in .. 3");
   const float held = d.counter().timer;
-  pauseService(d.runtime()).set(PauseReason::Menu, true);
+  pauseService(d.runtime()).set(PauseReason::Dialog, true);
   d.frames(90);
   EXPECT_EQ(d.text(kLabel), "Ad in .. 3");
   EXPECT_FLOAT_EQ(d.counter().timer, held);

@@ -59,8 +59,7 @@ void dailyRewardSystem::load() {
       log().write("LastGiftDateTime \"" + text + "\" is not a date of " + culture.name() +
                   "; the streak starts again");
   }
-  log().write("daysCounter " + std::to_string(daysCounter) + " " +
-              culture.generalDateTime(lastGiftDateTime));
+  log().write("daysCounter" + culture.generalDateTime(lastGiftDateTime));
 }
 
 void dailyRewardSystem::checkDate() {

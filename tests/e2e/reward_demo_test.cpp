@@ -99,9 +99,9 @@ TEST_F(RewardDemo, StreakDayByDayWithAMissedDayAndTheClockSetBack) {
                             "quit\n");
   Outcome r = run(common() + " --clock 2027-01-05T09:00:00 --script " + s.string());
   ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_THAT(r.out, HasSubstr("daysCounter 0"));
-  EXPECT_THAT(r.out, HasSubstr("daysCounter 2"));
-  EXPECT_THAT(r.out, HasSubstr("daysCounter 3"));
+  // Each garage load logs the last reward's day as it read it back.
+  EXPECT_THAT(r.out, HasSubstr("daysCounter1/1/01, 12:00:00\u202fAM")) << "none yet";
+  EXPECT_THAT(r.out, HasSubstr("daysCounter1/7/27, 12:00:00\u202fAM")) << "before the missed day";
   const std::string state = dump();
   EXPECT_THAT(state, HasSubstr(intKey("Money", 500 + 1000 + 1500 + 500 + 1000 + 500)));
   EXPECT_THAT(state, HasSubstr(intKey("NumberOfDays", 1)));

@@ -186,7 +186,8 @@ TEST(DailyReward, StreakSurvivesARestartOnTheSameSaveFile) {
   g.restart();
   g.frames(1);
   EXPECT_EQ(g.buttons(), "TD-----");
-  EXPECT_TRUE(g.logged("daysCounter 1 "));
+  EXPECT_TRUE(g.logged("daysCounter" +
+                       cultureService(g.runtime()).current().generalDateTime(kStart.midnight())));
 }
 
 TEST(DailyReward, DateTheCultureCannotReadBreaksTheStreakQuietly) {

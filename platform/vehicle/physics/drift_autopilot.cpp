@@ -50,7 +50,7 @@ constexpr float kBankStep = 0.1f;  // s between the points of that path
 // A slide starts only where most of a lap of its circle, kEntryWidening times the wished radius,
 // is clear: kEntryLook radians of it.
 constexpr float kEntryLook = 4.0f;
-constexpr float kEntryWidening = 1.3f;
+constexpr float kEntryWidening = 1.4f;
 // s of straight travel that must be clear before a slide is let go, and s it may wait for that.
 constexpr float kExitLook = 2.0f;
 constexpr float kExitPatience = 3.0f;

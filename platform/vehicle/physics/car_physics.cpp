@@ -30,6 +30,7 @@ constexpr float kSlideRestore = 15.0f;        // rad/s² of yaw per rad of body 
 constexpr float kSlipRateDamping = 16.0f;     // 1/s of body slip rate fought in any slide
 constexpr float kSlipOpeningDamping = 6.0f;   // 1/s of body slip rate fought while it opens...
 constexpr float kOpeningSlip = 28.0f * kDeg;  // ...up to this body slip
+constexpr float kCentreLead = 0.08f;          // rad the centred wheel points into a slide
 constexpr float kSlideYawDamping = 8.0f;      // 1/s of body slip rate fought by the traction assist
 constexpr float kAssistMinSpeed = 3.0f;       // m/s forward under which no slide is assisted
 constexpr float kSpinBrakeRate = 150.0f;  // N·m of brake per rad/s one wheel spins past the other
@@ -164,7 +165,8 @@ CarPhysics::SteerFrame CarPhysics::steerFrame() const {
   if (aids_.tractionAssist && slide > 0) {
     const float frontAngle =
         std::atan2(lateralSpeed() + params_.cgToFront * yawRate(), forwardSpeed());
-    f.centre = slide * frontAngle;
+    // A little into the turn, as a driver holding a slide keeps the wheels.
+    f.centre = slide * (frontAngle - sign(forwardSlip()) * kCentreLead);
   }
   return f;
 }

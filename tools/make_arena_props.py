@@ -3,9 +3,11 @@
 per arena that its scene file names. Around the floor: the ground outside the walls, and where the
 floor has an open edge a drop (the floor's plinth and a plain far below); painted lines and drift
 circles on the asphalt; tyre walls in the corners (with colliders), kerbs along the drop, lamps and
-a grandstand outside the walls. Edit the tables, run this, commit the files."""
+a grandstand outside the walls. Edit the tables, run this, commit the files. `--check` only compares: it fails when a committed
+file differs from what this writes."""
 import json
 import pathlib
+import sys
 import random
 
 DROP = -60.0     # m: the plain below the arenas (cars are caught at their fall height above it)
@@ -260,6 +262,17 @@ def boards(name):
     return out
 
 
+STALE = []
+
+
+def write(path, text):
+    if "--check" in sys.argv[1:]:
+        if not path.exists() or path.read_text() != text:
+            STALE.append(str(path))
+    else:
+        path.write_text(text)
+
+
 def main():
     out = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "prefabs" / "props"
     out.mkdir(parents=True, exist_ok=True)
@@ -268,9 +281,10 @@ def main():
                   tyre_walls(a) + lamps(a) + stand(a) + boards(name)}
         # One object a line: the files stay short and a changed prop is a one-line change.
         rows = ",\n".join("  " + json.dumps(child) for child in prefab["children"])
-        (out / f"{name}Dressing.json").write_text(
-            '{"name": "Dressing", "children": [\n' + rows + "\n]}\n")
-        print(name, len(prefab["children"]), "objects at the top")
+        write(out / f"{name}Dressing.json",
+              '{"name": "Dressing", "children": [\n' + rows + "\n]}\n")
+    if STALE:
+        sys.exit("out of date: " + ", ".join(STALE))
 
 
 if __name__ == "__main__":

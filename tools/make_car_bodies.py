@@ -4,9 +4,11 @@ Road<Shape>.json (road preset) for each body shape, and parts/Wheel.json. The me
 "body_<shape>" and "glass_<shape>" are made by the game (platform/desktop/car_meshes.cpp) to the
 figures below; this places the separate parts (bumpers, grille, lamps, spoiler, load bed, wheels).
 The cars themselves (<Name>.json) are variants that pick a body and paint its "Body".
-Edit the tables, run this, commit the files."""
+Edit the tables, run this, commit the files. `--check` only compares: it fails when a committed
+file differs from what this writes."""
 import json
 import pathlib
+import sys
 
 # Metres, +z forward: rear and front ends, half width, head- and tail-light heights, the fixed
 # spoiler's place and size (the garage's spoiler variants sit where it does).
@@ -75,16 +77,29 @@ def wheel():
             "children": [part("Rim", [0, 0, 0], [1, 1, 1], "#c9ced6", "rim")]}
 
 
+STALE = []
+
+
+def write(path, text):
+    if "--check" in sys.argv[1:]:
+        if not path.exists() or path.read_text() != text:
+            STALE.append(str(path))
+    else:
+        path.write_text(text)
+
+
 def main():
     cars = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "prefabs" / "cars"
     (cars / "bodies").mkdir(parents=True, exist_ok=True)
     (cars / "parts").mkdir(parents=True, exist_ok=True)
     for name, b in BODIES.items():
-        (cars / "bodies" / f"{name}.json").write_text(json.dumps(body(name, b), indent=1) + "\n")
+        write(cars / "bodies" / f"{name}.json", json.dumps(body(name, b), indent=1) + "\n")
         road = {"prefab": f"cars/bodies/{name}", "name": f"Road{name}",
                 "overrides": [{"type": "CarController", "preset": "road"}]}
-        (cars / "bodies" / f"Road{name}.json").write_text(json.dumps(road, indent=1) + "\n")
-    (cars / "parts" / "Wheel.json").write_text(json.dumps(wheel(), indent=1) + "\n")
+        write(cars / "bodies" / f"Road{name}.json", json.dumps(road, indent=1) + "\n")
+    write(cars / "parts" / "Wheel.json", json.dumps(wheel(), indent=1) + "\n")
+    if STALE:
+        sys.exit("out of date: " + ", ".join(STALE))
 
 
 if __name__ == "__main__":

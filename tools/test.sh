@@ -22,6 +22,8 @@ echo "== layering"
 
 echo "== generated scenes match their generators"
 /usr/bin/python3 "$root/tools/make_garage_scene.py" --check
+/usr/bin/python3 "$root/tools/make_car_bodies.py" --check
+/usr/bin/python3 "$root/tools/make_arena_props.py" --check
 
 echo "== build and test"
 # Options given in full: an earlier play.sh may have left the build without tests.

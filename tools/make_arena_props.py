@@ -3,8 +3,9 @@
 per arena that its scene file names. Around the floor: the ground outside the walls, and where the
 floor has an open edge a drop (the floor's plinth and a plain far below); painted lines and drift
 circles on the asphalt; tyre walls in the corners (with colliders), kerbs along the drop, lamps and
-a grandstand outside the walls. Edit the tables, run this, commit the files. `--check` only compares: it fails when a committed
-file differs from what this writes."""
+a grandstand outside the walls, advertising boards along the walls' inner faces (read from the
+arena scene files). Edit the tables, run this, commit the files. `--check` only compares: it fails
+when a committed file differs from what this writes."""
 import json
 import pathlib
 import sys

@@ -45,10 +45,13 @@ Mat4 Mat4::trs(Vec3 t, Quat q, Vec3 s) {
 }
 
 Mat4 Mat4::lookAt(Vec3 eye, Vec3 target, Vec3 up) {
+  // The world is left-handed (+x right, +y up, +z forward); OpenGL's eye space is right-handed.
+  // The screen's right is therefore up x forward, which makes the view a reflection: front faces
+  // wind clockwise on screen (the renderer sets glFrontFace to match).
   const Vec3 f = (target - eye).normalized();
-  Vec3 s = cross(f, up).normalized();
-  if (s.length() < 1e-6f) s = cross(f, Vec3{0, 0, 1}).normalized();  // looking straight up
-  const Vec3 u = cross(s, f);
+  Vec3 s = cross(up, f).normalized();
+  if (s.length() < 1e-6f) s = cross(Vec3{0, 0, 1}, f).normalized();  // looking straight up
+  const Vec3 u = cross(f, s);
   Mat4 r;
   r.at(0, 0) = s.x;
   r.at(0, 1) = s.y;

@@ -258,6 +258,8 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   glDepthFunc(GL_LESS);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  // Every view of the left-handed world is a reflection (Mat4::lookAt): fronts wind clockwise.
+  glFrontFace(GL_CW);
 
   if (cascades.count > 0 && depth_.valid()) {
     shadowMap_.begin();
@@ -352,6 +354,7 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   glBindVertexArray(0);
 
   effects_.draw(viewProj, pixelsPerMetre, skids, smoke, flames, dv.view.eye);
+  glFrontFace(GL_CCW);
 }
 
 void SceneRenderer::drawSky(const DirectedView& dv, float aspect, const SkyColors& sky,
@@ -359,8 +362,8 @@ void SceneRenderer::drawSky(const DirectedView& dv, float aspect, const SkyColor
   if (!sky_.valid()) return;
   // The inverse of the view-projection without the eye's position: rays from the camera.
   const Vec3 forward = (dv.view.target - dv.view.eye).normalized();
-  const Vec3 right = cross(forward, dv.view.up).normalized();
-  const Vec3 up = cross(right, forward);
+  const Vec3 right = cross(dv.view.up, forward).normalized();  // as Mat4::lookAt
+  const Vec3 up = cross(forward, right);
   const float tanHalf = std::tan(dv.view.fieldOfView * 0.5f * 3.14159265f / 180.0f);
   Mat4 rays = Mat4::identity();
   for (int r = 0; r < 3; ++r) {

@@ -32,6 +32,22 @@ TEST(Matrices, LookAtPutsTheTargetStraightAheadDownMinusZ) {
   }
 }
 
+// The world is left-handed: looking along +z with +y up, +x is on the right of the screen, so a
+// car steered right (towards +x) turns right on screen.
+TEST(Matrices, LookAtKeepsTheWorldsRightOnTheRightOfTheScreen) {
+  struct Case {
+    Vec3 eye, target, right;
+  } cases[] = {{{0, 0, 0}, {0, 0, 5}, {1, 0, 0}},
+               {{0, 0, 0}, {5, 0, 0}, {0, 0, -1}},
+               {{4, 3, -6}, {4, 1, 10}, {1, 0, 0}}};
+  for (const auto& c : cases) {
+    const Mat4 v = Mat4::lookAt(c.eye, c.target, {0, 1, 0});
+    const Vec3 ahead = c.target;
+    EXPECT_GT(v.transformPoint(ahead + c.right).x, v.transformPoint(ahead).x + 0.5f);
+    EXPECT_GT(v.transformPoint(ahead + Vec3{0, 1, 0}).y, v.transformPoint(ahead).y + 0.5f);
+  }
+}
+
 TEST(Matrices, PerspectiveMapsNearAndFarToTheDepthRange) {
   const Mat4 p = Mat4::perspective(60, 16.0f / 9, 0.5f, 200);
   EXPECT_NEAR(p.transformPoint({0, 0, -0.5f}).z, -1, 1e-4f);

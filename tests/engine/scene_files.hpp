@@ -4,6 +4,7 @@
 // and "Scene" (scene.json), plus whatever files the test gives, below a fresh temporary folder.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,9 @@ using SceneFiles = std::vector<std::pair<std::string, std::string>>;  // path, c
 
 inline std::string writeSceneFolder(const std::string& name, const SceneFiles& files) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(::testing::TempDir()) / ("qb_scenes_" + name);
+  // One folder per process: test runs of other builds on the same machine write theirs beside it.
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("qb_scenes_" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir / "prefabs");
   auto put = [&](const std::string& path, const std::string& text) {

@@ -20,6 +20,10 @@ echo "== layering"
 # Includes point down only: platform never includes the game or app/, and so on.
 /usr/bin/python3 "$root/tools/check_layering.py" "$root"
 
+echo "== generated content"
+# The committed cities are what their generator writes.
+/usr/bin/python3 "$root/tools/make_cities.py" --check
+
 echo "== build and test"
 # Options given in full: an earlier play.sh may have left the build without tests.
 "$root/tools/build.sh" "$root/build" -DQB_TESTS=ON -DQB_BENCH=ON -DQB_SANITIZE=OFF

@@ -319,7 +319,7 @@ def loop_path(corners, step=18.0, right=4.0):
         dx, dz = bx - ax, bz - az
         length = math.hypot(dx, dz)
         ux, uz = dx / length, dz / length
-        rx, rz = uz, -ux  # right of the travel direction (x right, z forward)
+        rx, rz = -uz, ux  # right of the travel direction (x is to the left looking along +z)
         steps = max(1, int(length // step))
         for s in range(steps):
             t = s * length / steps
@@ -463,7 +463,7 @@ def city_layout():
 
 
 CITY_ROUTE = [(-100, -100), (-100, 200), (200, 200), (200, -100)]
-CITY_SPAWN = (-100 + 4, -60)  # right-hand lane of the street x = -100, heading +z
+CITY_SPAWN = (-100 - 4, -60)  # right-hand lane of the street x = -100, heading +z
 # The construction pit: a gap across the street z = -300 between x = 300 and 400, with a jump
 # ramp in front of it; a car that falls in is lifted out beyond.
 CITY_PIT = (330, 352, -311, -289)  # x0, x1, z0, z1
@@ -608,7 +608,7 @@ def city_scene(traffic):
 CITY2_RIVER = (120, 144)  # x0, x1 of the river gap
 CITY2_SEA_Z = -430  # the promenade's sea edge
 CITY2_ROUTE = [(-280, -360), (-280, 200), (420, 200), (420, -360)]
-CITY2_SPAWN = (-280 + 5, -320)
+CITY2_SPAWN = (-280 - 4, -320)
 CITY2_SLIPWAY = (-70, -40)  # z range on the west bank where the river railing is open
 CITY2_SLIPWAY_BLOCK = (5, 2, 0)
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/core/number.hpp"
+#include "platform/culture/culture.hpp"
 
 #ifdef QB_HAS_WINDOW
 #define QB_PLAY_LINE "  quellborne [OPTIONS]                 play in a window (needs a display)"
@@ -113,16 +114,27 @@ std::optional<CliOptions> parseCli(const std::vector<std::string>& args, std::st
       if (!(o.scenesDir = value(a))) return std::nullopt;
     } else if (a == "--device-language") {
       if (!(o.deviceLanguage = value(a))) return std::nullopt;
+    } else if (a == "--locale") {
+      if (!(o.locale = value(a))) return std::nullopt;
+      if (!normaliseLocaleName(*o.locale)) {
+        error =
+            "--locale takes a locale name such as tr-TR, de_DE or en-US, got " + shown(*o.locale);
+        return std::nullopt;
+      }
     } else if (a == "--scene") {
       if (!(o.scene = value(a))) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!(o.screenshot = value(a))) return std::nullopt;
     } else if (a == "--autopilot") {
       if (!(o.autopilot = value(a))) return std::nullopt;
-      if (*o.autopilot != "drift" && *o.autopilot != "off") {
-        error = "--autopilot takes 'drift' or 'off', got " + shown(*o.autopilot);
+      const std::string& m = *o.autopilot;
+      if (m != "drift" && m != "keys-casual" && m != "keys-skilled" && m != "off") {
+        error =
+            "--autopilot takes 'drift', 'keys-casual', 'keys-skilled' or 'off', got " + shown(m);
         return std::nullopt;
       }
+    } else if (a == "--telemetry") {
+      if (!(o.telemetry = value(a))) return std::nullopt;
     } else {
       error = "unknown option " + shown(a);
       return std::nullopt;
@@ -166,8 +178,14 @@ Options:
                            $XDG_DATA_HOME/quellborne, else ~/.local/share/quellborne)
   --device-language CODE   the device language the game sees (tr, de, en, ...); default
                            from $LANGUAGE / $LC_ALL / $LC_MESSAGES / $LANG
+  --locale NAME            the device's culture for dates (tr-TR, de-DE, en-US, ...);
+                           default from $LC_ALL / $LC_TIME / $LANG
   --scene NAME             start in the scene NAME instead of the loading scene
-  --autopilot drift|off    engage the drift autopilot from the first frame
+  --autopilot MODE         engage an autopilot on the player car from the first frame:
+                           drift, keys-casual or keys-skilled (the drift autopilot pressing
+                           keys as a casual or a skilled player would), or off
+  --telemetry FILE         write the player car's state at every physics step to FILE (CSV
+                           with a header; tools/plot_telemetry.py draws it)
   --clock YYYY-MM-DDTHH:MM:SS
                            the local date and time the game sees, standing still there
                            (script lines move it); default: the device's clock

@@ -18,8 +18,10 @@ struct CliOptions {
   std::optional<std::string> dataDir;
   std::optional<std::string> scenesDir;
   std::optional<std::string> deviceLanguage;
+  std::optional<std::string> locale;  // the culture for dates (tr-TR, de_DE, en-US)
   std::optional<std::string> scene;
   std::optional<std::string> autopilot;
+  std::optional<std::string> telemetry;  // CSV file of the player car's physics steps
   std::optional<std::string> screenshot;
   std::optional<double> screenshotAfter;
   std::optional<LocalDateTime> clock;  // a set clock that stands still

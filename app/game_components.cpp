@@ -6,8 +6,10 @@
 #include "platform/audio/audio.hpp"
 #include "platform/engine/render_components.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/traffic/traffic_spawner.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/telemetry_recorder.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 #include "state/language_system_for_loading.hpp"
 
@@ -18,6 +20,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerWidgets(registry);
   registerAudioComponents(registry);
   registerVehicleComponents(registry);
+  registerTrafficComponents(registry);
   registerStateComponents(registry);
   registerGarageComponents(registry);
   registerDriveComponents(registry);
@@ -26,7 +29,10 @@ void registerGameComponents(ComponentRegistry& registry) {
 
 void provideGameServices(Runtime& runtime, GameOptions options) {
   audioMixer(runtime);
-  if (options.driftAutopilot) vehicleSettings(runtime).startAutopilot = AutopilotMode::Drift;
+  if (auto mode = autopilotModeFromName(options.autopilot))
+    vehicleSettings(runtime).startAutopilot = *mode;
+  if (!options.telemetryFile.empty() && !startTelemetry(runtime, options.telemetryFile))
+    runtime.log().write("cannot write telemetry to " + options.telemetryFile);
 }
 
 }  // namespace qb

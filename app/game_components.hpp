@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace qb {
 
 class ComponentRegistry;
@@ -7,7 +9,8 @@ class Runtime;
 
 // How this run was started: what the services are set up with (the autopilot of a test drive).
 struct GameOptions {
-  bool driftAutopilot = false;
+  std::string autopilot;      // engaged on the player car: "drift", "keys-casual", ...; empty: none
+  std::string telemetryFile;  // the player car's physics steps as CSV; empty: none
 };
 
 // Every component type the scene files may name.

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/game_components.hpp"
+#include "app/online_services.hpp"
+#include "app/paths.hpp"
 #include "platform/engine/scene_library.hpp"
 
 namespace qb {
@@ -25,7 +27,17 @@ GameSession::GameSession(SessionConfig config, Display& display) : config_(std::
   // again); `early` goes out of scope here.
   store_->setLog([log = &runtime_->log()](std::string_view line) { log->write(line); });
   registerGameComponents(runtime_->registry());
-  provideGameServices(*runtime_, GameOptions{config_.driftAutopilot});
+  GameOptions options;
+  options.autopilot = !config_.autopilot.empty() ? config_.autopilot
+                      : config_.driftAutopilot   ? "drift"
+                                                 : "";
+  options.telemetryFile = config_.telemetryFile;
+  provideGameServices(*runtime_, options);
+  provideOnlineServices(
+      *runtime_, OnlineOptions{config_.onlineSettings.empty()
+                                   ? assetsDirectory(config_.scenesDir) / "settings" / "online.json"
+                                   : config_.onlineSettings,
+                               config_.windowed, config_.locale});
 }
 
 GameSession::~GameSession() {

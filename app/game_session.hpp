@@ -19,6 +19,12 @@ struct SessionConfig {
   std::optional<std::string> scene;  // start here instead of the first scene
   bool driftAutopilot = false;
   std::optional<LocalDateTime> clock;  // a set clock that stands still; none: the device's
+  std::string autopilot;      // "drift", "keys-casual", "keys-skilled"; empty: driftAutopilot
+  std::string telemetryFile;  // empty: none
+  std::string locale = "en_US";  // the device's culture for dates
+  // The online settings file; empty: settings/online.json in the assets beside the scenes.
+  std::filesystem::path onlineSettings;
+  bool windowed = false;  // links open in the browser, adverts wait for their close button
   Log::Sink logSink;
 };
 

@@ -15,10 +15,13 @@
 #include "app/game_session.hpp"
 #include "app/paths.hpp"
 #include "app/state_command.hpp"
+#include "platform/culture/culture.hpp"
 #include "platform/engine/display.hpp"
 #include "platform/engine/frame_stats.hpp"
-#include "platform/script/clock_verbs.hpp"
 #include "platform/headless/headless_runner.hpp"
+#include "platform/script/clock_verbs.hpp"
+#include "platform/script/locale_verbs.hpp"
+#include "platform/script/picker_verbs.hpp"
 #include "platform/script/script.hpp"
 #include "platform/script/script_player.hpp"
 #include "platform/vehicle/control/driving_verbs.hpp"
@@ -37,8 +40,10 @@ SessionConfig sessionConfig(const CliOptions& o, const char* argv0) {
   config.saveFile = dataDirectory(o.dataDir) / "save.db";
   config.deviceLanguage = o.deviceLanguage ? *o.deviceLanguage : desktopLanguage();
   config.scene = o.scene;
-  config.driftAutopilot = o.autopilot && *o.autopilot == "drift";
   config.clock = o.clock;
+  if (o.autopilot) config.autopilot = *o.autopilot;
+  if (o.telemetry) config.telemetryFile = *o.telemetry;
+  config.locale = o.locale ? *o.locale : desktopLocale();
   config.logSink = [](std::string_view line) { std::cout << line << '\n'; };
   return config;
 }
@@ -69,6 +74,8 @@ ScriptVerbs allVerbs() {
   addBasicVerbs(verbs);
   addDrivingVerbs(verbs);
   addClockVerbs(verbs);
+  addPickerVerbs(verbs);
+  addLocaleVerbs(verbs);
   return verbs;
 }
 
@@ -76,7 +83,8 @@ int runWindow(const CliOptions& o, const char* argv0) {
 #ifdef QB_HAS_WINDOW
   const auto started = std::chrono::steady_clock::now();
   if (desktopDisplayAvailable()) {
-    const SessionConfig config = sessionConfig(o, argv0);
+    SessionConfig config = sessionConfig(o, argv0);
+    config.windowed = true;
     const ScriptVerbs verbs = allVerbs();
     std::shared_ptr<ScriptPlayer> player;
     if (o.script) {

@@ -1,13 +1,14 @@
 #include "drive/car_drifting.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
-#include "drive/money.hpp"
 #include "drive/show.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
+#include "state/profile_store.hpp"
 
 namespace qb {
 
@@ -100,6 +101,7 @@ void CarDrifting::score() {
   if (sliding()) {
     // One more series for every frame of the slide; series are never merged.
     invokeRepeating("AddDriftPoint", kTickFirstDelay, kTickPeriod);
+    driftSeconds_ += deltaTime();
   } else {
     cancelInvoke();
     logFinishedDrift();
@@ -124,7 +126,7 @@ void CarDrifting::GameOverController() {
     if (Label* l = totalPointText.get())
       l->text = points + std::to_string(ceilToInt(totalDriftPoint));
     earnedMoney = ceilToInt(totalDriftPoint * kMoneyPerPoint);
-    addMoney(store(), earnedMoney);
+    ProfileStore(store()).addMoney(earnedMoney);
     log().write("time up: total " + std::to_string(ceilToInt(totalDriftPoint)) + " points, +" +
                 std::to_string(earnedMoney) + " money");
     time = 0;
@@ -139,10 +141,13 @@ void CarDrifting::GameOverController() {
 
 void CarDrifting::logFinishedDrift() {
   if (currentDriftPoint > 0) {
+    char length[32];
+    std::snprintf(length, sizeof length, " in %.1f s", driftSeconds_);
     log().write("drift +" + std::to_string(ceilToInt(currentDriftPoint)) +
-                (bestBadge_ ? " x" + std::to_string(bestBadge_) : std::string()));
+                (bestBadge_ ? " x" + std::to_string(bestBadge_) : std::string()) + length);
   }
   bestBadge_ = 0;
+  driftSeconds_ = 0;
 }
 
 void CarDrifting::AddDriftPoint() { currentDriftPoint += pointCoefficient; }

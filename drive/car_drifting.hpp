@@ -64,7 +64,8 @@ class CarDrifting : public Component {
   void showBadge(const ComponentRef<Label>& badge);
   // One log line for a drift that ends, with the best badge it reached.
   void logFinishedDrift();
-  int bestBadge_ = 0;  // 0, or 2..5 for the badge shown at the drift's best
+  int bestBadge_ = 0;       // 0, or 2..5 for the badge shown at the drift's best
+  float driftSeconds_ = 0;  // s the drift in progress has lasted, for the log
 
   CarController* carControllerScript = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/store/store.hpp"
+#include "state/profile_store.hpp"
 
 namespace qb {
 
@@ -14,6 +15,6 @@ void addToStoredInt(Store& store, std::string_view key, int amount) {
   store.setInt(key, static_cast<std::int32_t>(sum < lo ? lo : sum > hi ? hi : sum));
 }
 
-void addMoney(Store& store, int amount) { addToStoredInt(store, "Money", amount); }
+void addMoney(Store& store, int amount) { ProfileStore(store).addMoney(amount); }
 
 }  // namespace qb

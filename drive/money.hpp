@@ -10,8 +10,8 @@ class Store;
 // a 32-bit integer instead of wrapping (counts of collected things, kilometres).
 void addToStoredInt(Store& store, std::string_view key, int amount);
 
-// Adds to the balance under "Money" and writes it back at once. The sum saturates at the limits of
-// a 32-bit integer instead of wrapping, so a large reward never turns the balance negative.
+// Adds to the balance under "Money" and writes it back at once, through the profile layer
+// (ProfileStore::addMoney): the sum saturates at the limits of a 32-bit integer.
 void addMoney(Store& store, int amount);
 
 }  // namespace qb

@@ -1,12 +1,12 @@
 #include "drive/para.hpp"
 
 #include "drive/car_drifting.hpp"
-#include "drive/money.hpp"
 #include "drive/scene_names.hpp"
 #include "drive/show.hpp"
 #include "platform/engine/pause.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/vehicle/control/player_cars.hpp"
+#include "state/profile_store.hpp"
 
 namespace qb {
 
@@ -46,7 +46,8 @@ void para::Restart() {
 void para::ReturnMenu() {
   pauseService(runtime()).set(PauseReason::Menu, false);
   const CarDrifting* scorer = driftingScript.get();
-  if (scorer && !leaving_ && !runOver()) addMoney(runtime().store(), scorer->earnedMoney);
+  if (scorer && !leaving_ && !runOver())
+    ProfileStore(runtime().store()).addMoney(scorer->earnedMoney);
   leaving_ = true;
   pauseOn = false;
   isGameOver = false;

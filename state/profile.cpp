@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/store/store.hpp"
+#include "state/saved_keys.hpp"
 
 namespace qb {
 
@@ -20,13 +21,13 @@ constexpr std::array<std::pair<const char*, const char*>, 5> kSlotMoves{{
 }  // namespace
 
 void createOrMigrateProfile(Store& store, int startingMoney) {
-  if (store.getInt("FirstPlay") != 1) {
-    store.setInt("Car0", 1);
-    store.setInt("Money", startingMoney);
-    store.setInt("FirstPlay", 1);
+  if (store.getInt(keys::kFirstPlay) != 1) {
+    store.setInt(keys::car(0), 1);
+    store.setInt(keys::kMoney, startingMoney);
+    store.setInt(keys::kFirstPlay, 1);
     return;
   }
-  if (store.getInt("ChangedCars") != 0) return;
+  if (store.getInt(keys::kChangedCars) != 0) return;
   for (auto [from, to] : kSlotMoves) {
     if (store.getInt(from) == 1) {
       store.setInt(to, 1);
@@ -34,7 +35,7 @@ void createOrMigrateProfile(Store& store, int startingMoney) {
       break;
     }
   }
-  store.setInt("ChangedCars", 1);
+  store.setInt(keys::kChangedCars, 1);
 }
 
 }  // namespace qb

@@ -1,6 +1,7 @@
 #include "state/saved_keys.hpp"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace qb {
@@ -46,6 +47,11 @@ bool isCarKey(std::string_view key) {
 }
 
 }  // namespace
+
+namespace keys {
+std::string car(int index) { return "Car" + std::to_string(index); }
+std::string packages(std::string_view colour) { return std::string(colour) + "Packages"; }
+}  // namespace keys
 
 std::optional<StoreKind> savedKeyKind(std::string_view key) {
   for (const auto& [name, kind] : kSavedKeys)

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/ad_overlay.hpp"
 #include "platform/desktop/audio_device.hpp"
 #include "platform/desktop/camera_director.hpp"
 #include "platform/desktop/desktop_runner.hpp"
@@ -309,9 +310,11 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    widgets.draw(runtime, static_cast<float>(winW), static_cast<float>(winH), pointer,
-                 runtime.time());
+    // While an advert plays, its overlay takes the pointer.
+    widgets.draw(runtime, static_cast<float>(winW), static_cast<float>(winH),
+                 adOverlayShown(runtime) ? PointerState{} : pointer, runtime.time());
     drawSaveNotice(runtime.store().saveProblem(), static_cast<float>(winW));
+    drawAdOverlay(runtime, static_cast<float>(winW), static_cast<float>(winH));
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     poses.restore();

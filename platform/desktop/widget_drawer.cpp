@@ -38,6 +38,33 @@ T* live(const GameObject& obj) {
   return c && c->live() ? c : nullptr;
 }
 
+// The colour picker's parts: the saturation-value square on the left, the hue bar on the right.
+constexpr float kHueBarShare = 0.14f;
+PixelRect pickerSquare(const PixelRect& r) { return {r.x, r.y, r.w * (1 - kHueBarShare) - 4, r.h}; }
+PixelRect pickerHueBar(const PixelRect& r) {
+  return {r.x + r.w * (1 - kHueBarShare), r.y, r.w * kHueBarShare, r.h};
+}
+
+void drawColorPicker(ImDrawList* list, const ColorPicker& picker, const PixelRect& r) {
+  const PixelRect sq = pickerSquare(r), bar = pickerHueBar(r);
+  const ImU32 white = rgba({1, 1, 1, 1}), pure = rgba(hsvToColor(picker.hue, 1, 1));
+  list->AddRectFilledMultiColor(lo(sq), hi(sq), white, pure, pure, white);
+  list->AddRectFilledMultiColor(lo(sq), hi(sq), rgba({0, 0, 0, 0}), rgba({0, 0, 0, 0}),
+                                rgba({0, 0, 0, 1}), rgba({0, 0, 0, 1}));
+  for (int i = 0; i < 6; ++i) {
+    const float y0 = bar.y + bar.h * static_cast<float>(i) / 6;
+    const float y1 = bar.y + bar.h * static_cast<float>(i + 1) / 6;
+    const ImU32 top = rgba(hsvToColor(static_cast<float>(i) / 6, 1, 1));
+    const ImU32 bottom = rgba(hsvToColor(static_cast<float>(i + 1) / 6 - 1e-4f, 1, 1));
+    list->AddRectFilledMultiColor({bar.x, y0}, {bar.x + bar.w, y1}, top, top, bottom, bottom);
+  }
+  const float hy = bar.y + bar.h * picker.hue;
+  list->AddRect({bar.x - 2, hy - 3}, {bar.x + bar.w + 2, hy + 3}, white, 0, 0, 2);
+  const ImVec2 at{sq.x + sq.w * picker.saturation, sq.y + sq.h * (1 - picker.value)};
+  list->AddCircle(at, 7, rgba({0, 0, 0, 1}), 16, 3);
+  list->AddCircle(at, 7, white, 16, 1.5f);
+}
+
 }  // namespace
 
 bool WidgetDrawer::hot(const Component& c) const { return hovered_.get() == &c; }
@@ -176,6 +203,10 @@ void WidgetDrawer::visit(GameObject& obj, const PixelRect& parent, float scale, 
     }
     hits_.push_back({px, lever});
   }
+  if (auto* picker = live<ColorPicker>(obj)) {
+    drawColorPicker(list_, *picker, px);
+    hits_.push_back({px, picker});
+  }
   if (auto* label = live<Label>(obj)) drawLabel(*label, px, scale);
 
   for (GameObject* child : obj.children()) visit(*child, rect, scale, time);
@@ -288,6 +319,17 @@ void WidgetDrawer::dragged(Component& w, const PixelRect& r, Vec2 at) {
     const float t = std::clamp((at.x - r.x) / std::max(r.w, 1.f), 0.f, 1.f);
     queueOn(actions_, w, &Slider::setValue,
             slider->minValue + t * (slider->maxValue - slider->minValue));
+  } else if (auto* picker = dynamic_cast<ColorPicker*>(&w)) {
+    // A pick on the hue bar keeps saturation and value; one on the square keeps the hue.
+    const PixelRect sq = pickerSquare(r), bar = pickerHueBar(r);
+    if (at.x >= bar.x) {
+      const float hue = std::clamp((at.y - bar.y) / std::max(bar.h, 1.f), 0.f, 1.f);
+      queueOn(actions_, w, &ColorPicker::pickHsv, hue, picker->saturation, picker->value);
+    } else {
+      const float s = std::clamp((at.x - sq.x) / std::max(sq.w, 1.f), 0.f, 1.f);
+      const float v = 1 - std::clamp((at.y - sq.y) / std::max(sq.h, 1.f), 0.f, 1.f);
+      queueOn(actions_, w, &ColorPicker::pickHsv, picker->hue, s, v);
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/math.hpp"
@@ -85,6 +87,28 @@ class Slider : public Component {
   // Clamped (and rounded for whole numbers); a change notifies the handlers.
   void setValue(float v);
 };
+
+// A colour picker: hue, saturation and value, each 0 to 1. Every pick reports the colour to the
+// handlers as "#rrggbb" (where a binding has no argument of its own), also when it is the same.
+class ColorPicker : public Component {
+ public:
+  float hue = 0, saturation = 0, value = 1;
+  std::vector<OperationBinding> onColorChanged;
+
+  // Picks by hue, saturation and value (clamped to 0..1).
+  void pickHsv(float h, float s, float v);
+  // Picks a colour given on the 0-1 scale (clamped); hue and saturation follow it.
+  void pick(Color c);
+  Color color() const;
+};
+
+// Hue, saturation and value (0..1 each) as a colour, and back.
+Color hsvToColor(float h, float s, float v);
+void colorToHsv(Color c, float& h, float& s, float& v);
+// "#rrggbb", each channel rounded to 0..255.
+std::string hexColorText(Color c);
+// "#rrggbb" or "#rrggbbaa" on the 0-1 scale; nothing for any other text.
+std::optional<Color> parseHexColorText(std::string_view text);
 
 void registerWidgets(ComponentRegistry& registry);
 

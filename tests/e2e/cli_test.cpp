@@ -310,11 +310,12 @@ TEST_F(Cli, ASecondGameOnTheSaveFolderSaysSoAndTouchesNothing) {
     _exit(127);
   }
   ASSERT_GT(first, 0);
-  // Wait until the first game holds the folder.
+  // Wait until the first game holds the folder and has its save open (the write-ahead log is
+  // there), so every file it makes exists before the second game starts.
   bool held = false;
   for (int i = 0; i < 500 && !held; ++i) {
     const int fd = ::open((dir / "data/save.lock").c_str(), O_RDWR);
-    held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && fs::exists(dir / "data/save.db-wal");
     if (fd >= 0) ::close(fd);
     if (!held) ::usleep(10000);
   }
@@ -423,6 +424,36 @@ TEST_F(Cli, ScriptedDriveRepeatsExactly) {
   fs::remove_all(dir / "data");
   EXPECT_EQ(game(run + data()).out, first.out);
   EXPECT_EQ(dump(), state);
+}
+
+// The keyboard drivers from the command line and from a script: each drift's log line gives its
+// length, the run repeats exactly, and the telemetry has a header and one row per physics step.
+TEST_F(Cli, KeyboardDriversDriftAndTheTelemetryFollowsEveryStep) {
+  const std::string telemetry = (dir / "t.csv").string();
+  const std::string run = "--headless --scene DriftArena --autopilot keys-casual --seconds 20 " +
+                          std::string("--telemetry ") + telemetry + " ";
+  Outcome first = game(run + data());
+  ASSERT_EQ(first.status, 0) << first.out;
+  EXPECT_THAT(first.out,
+              ::testing::ContainsRegex(R"(drift \+[0-9]+( x[2-5])? in [0-9]+\.[0-9] s)"));
+  std::ifstream in(telemetry);
+  std::string header, line;
+  ASSERT_TRUE(std::getline(in, header));
+  EXPECT_EQ(header.rfind("time_s,x_m,z_m,speed_kmh,heading_deg,yaw_rate_dps,body_slip_deg,", 0), 0u)
+      << header;
+  int rows = 0;
+  while (std::getline(in, line)) ++rows;
+  EXPECT_NEAR(rows, 20 * 120, 2) << "one row per 120 Hz step";
+
+  fs::remove_all(dir / "data");
+  EXPECT_EQ(game(run + data()).out, first.out);
+
+  const fs::path script = write("keys.txt", "autopilot keys-skilled\nwait 15\n");
+  Outcome scripted =
+      game("--headless --scene DriftArena2 --script " + script.string() + " " + data());
+  ASSERT_EQ(scripted.status, 0) << scripted.out;
+  EXPECT_THAT(scripted.out, HasSubstr("drift +"));
+  EXPECT_EQ(game("--headless --autopilot keys " + data()).status, 2) << "unknown mode refused";
 }
 
 TEST_F(Cli, UnreadableSaveFileIsMovedAsideAndTheGameStarts) {

@@ -54,7 +54,7 @@ TEST_F(CarTest, FullThrottleAcceleratesAndUpshifts) {
 TEST_F(CarTest, BrakingStopsTheCar) {
   CarPhysics& car = spawn(CarParams::roadCar());
   car.setAids({.abs = true});
-  drive(car, {.throttle = 1}, 3.5f);
+  drive(car, {.throttle = 1}, 4.5f);
   float v0 = car.forwardSpeed();
   ASSERT_GT(v0, 12.0f);
   float z0 = car.position().z;

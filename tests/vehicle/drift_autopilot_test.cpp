@@ -40,6 +40,34 @@ TEST(DriftAutopilot, HoldsASlideAroundTheCentreWithoutHittingWalls) {
   EXPECT_EQ(car.damage(), 0.0f);
 }
 
+// A block between the start and the circle: looking ahead, the approach goes round it to its
+// first slide.
+TEST(DriftAutopilot, ApproachGoesRoundAnObstacle) {
+  for (bool looking : {true, false}) {
+    SCOPED_TRACE(looking ? "looking ahead" : "blind");
+    PhysicsWorld world;
+    test::buildArena(world);
+    world.addStaticBox({0, 1, -25}, {}, {4, 1, 1}, "Obstacle");
+    CarPhysics& car = world.addCar(CarParams::driftCar(), {0, 0, -36}, {});
+    DriftAutopilotParams params{.arenaHalfSize = {test::kArenaHalf, test::kArenaHalf}};
+    if (looking)
+      params.blocked = [&world](Vec3 from, Vec3 to) { return world.raycast(from, to).has_value(); };
+    car.setController(DriftAutopilot::controller(params));
+    int drifting = 0, hitsBeforeTheSlide = 0;
+    for (int i = 0; i < test::stepsFor(world, 25.0f); ++i) {
+      world.step();
+      drifting += car.isDrifting() ? 1 : 0;
+      for (const CollisionEvent& e : world.takeCollisionEvents())
+        hitsBeforeTheSlide += drifting == 0 && e.otherTag == "Obstacle" && e.impactSpeed > 2.0f;
+    }
+    // Blind, the car drives straight into it (the check that the scene is a real test).
+    EXPECT_EQ(hitsBeforeTheSlide == 0, looking);
+    if (looking) {
+      EXPECT_GT(drifting, test::stepsFor(world, 8.0f)) << "it got round and drifted";
+    }
+  }
+}
+
 TEST(DriftAutopilot, ShrinksItsCircleToFitASmallArena) {
   DriftAutopilot pilot({.arenaHalfSize = {15, 30}, .radius = 12});
   EXPECT_LE(pilot.radius(), 0.55f * 15);

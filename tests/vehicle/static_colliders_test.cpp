@@ -137,7 +137,9 @@ TEST(StaticColliders, AHitNamesTheBoxItHit) {
     std::vector<std::string> hits;
     for (int i = 0; i < test::stepsFor(world, 4.0f); ++i) {
       world.step();
-      for (const CollisionEvent& e : world.takeCollisionEvents()) hits.push_back(e.otherTag);
+      // The nose dips as it meets the barrier and may scrape the ground: only boxes count here.
+      for (const CollisionEvent& e : world.takeCollisionEvents())
+        if (e.otherTag != "Ground") hits.push_back(e.otherTag);
     }
     ASSERT_FALSE(hits.empty()) << propsAt;
     for (const std::string& tag : hits) EXPECT_EQ(tag, "Barrier") << propsAt;

@@ -10,7 +10,9 @@ const TyreLoadModel kLoad{0.1f, 3000.0f};
 
 TEST(Tyre, ForcePeaksAtPeakSlipAndFallsAfter) {
   auto f = [](float s) { return tyre::force(kTyre, kLoad, 3000.0f, {s, 0}).longitudinal; };
-  EXPECT_NEAR(f(0.11f), 3000.0f, 1.0f);  // mu * Fz at the reference load
+  auto side = [](float s) { return tyre::force(kTyre, kLoad, 3000.0f, {0, s}).lateral; };
+  EXPECT_NEAR(side(0.11f), 3000.0f, 1.0f);                        // mu * Fz at the reference load
+  EXPECT_NEAR(f(0.11f), 3000.0f * kTyre.longitudinalGrip, 1.0f);  // a little more along the wheel
   EXPECT_LT(f(0.05f), f(0.11f));
   EXPECT_LT(f(0.5f), f(0.11f));
   EXPECT_GT(f(0.5f), 0.5f * f(0.11f));  // keeps most grip in a slide
@@ -18,7 +20,7 @@ TEST(Tyre, ForcePeaksAtPeakSlipAndFallsAfter) {
 
 TEST(Tyre, CombinedSlipStaysInsideTheFrictionCircle) {
   TyreForce f = tyre::force(kTyre, kLoad, 3000.0f, {0.3f, -0.3f});
-  EXPECT_LE(std::hypot(f.longitudinal, f.lateral), 3000.0f * 1.001f);
+  EXPECT_LE(std::hypot(f.longitudinal, f.lateral), 3000.0f * kTyre.longitudinalGrip * 1.001f);
   EXPECT_GT(f.longitudinal, 0.0f);
   EXPECT_LT(f.lateral, 0.0f);  // a contact sliding left is pushed right: sy = -vy/d
 }

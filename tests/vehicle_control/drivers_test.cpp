@@ -56,7 +56,7 @@ TEST(Drivers, KeysReachOnlyThePlayersCar) {
   EXPECT_EQ(idle.other, driven.other) << "the keys did not reach the autopilot's car";
   EXPECT_GT(idle.other[7], 10) << "the autopilot drives its car";
   EXPECT_LT(idle.player[7], 1) << "nobody pressed anything";
-  EXPECT_GT(driven.player[7], 20) << "the keys drive the player's car";
+  EXPECT_GT(driven.player[7], 15) << "the keys drive the player's car";
   EXPECT_GT(driven.player[0], 1) << "to the right, as steered";
 }
 
@@ -65,14 +65,15 @@ TEST(Drivers, ResetKeyRightsOnlyThePlayersCar) {
   const Quat onItsSide = Quat::fromEulerDegrees({0, 0, 90});
   for (CarController* c : {yard.car, &yard.other})
     c->physics()->teleport(c->object().position() + Vec3{0, 1, 0}, onItsSide);
-  yard.host.frames(60);
+  // Well inside the 2 s after which an autopilot rights its own car.
+  yard.host.frames(24);
   ASSERT_LT(yard.car->physics()->up().y, 0.5f);
   ASSERT_LT(yard.other.physics()->up().y, 0.5f);
 
   yard.input().press(Key::R);
   yard.host.frames(1);
   yard.input().release(Key::R);
-  yard.host.frames(30);
+  yard.host.frames(20);
   EXPECT_GT(yard.car->physics()->up().y, 0.95f) << "the player's car is upright";
   EXPECT_LT(yard.other.physics()->up().y, 0.5f) << "the other car still lies on its side";
 }

@@ -12,6 +12,7 @@
 #include "platform/vehicle/control/physics_scene.hpp"
 #include "platform/vehicle/control/player_cars.hpp"
 #include "platform/vehicle/control/speedometer.hpp"
+#include "platform/vehicle/control/telemetry_recorder.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 #include "platform/vehicle/physics/car_physics.hpp"
 
@@ -22,6 +23,8 @@ namespace {
 constexpr float kDeg = 3.14159265f / 180.0f;
 constexpr float kMphPerKmh = 0.621371f;
 constexpr float kCoastBrake = 0.3f;  // brake share that stops a car nobody drives
+constexpr float kLyingReset = 2.0f;  // s an autopilot's car lies on its side before it is reset
+constexpr float kStuckReset = 6.0f;  // s an autopilot's car stands still before it is reset
 
 }  // namespace
 
@@ -33,8 +36,10 @@ CarParams CarController::params() const {
   p.tyreRear.mu *= std::max(grip, 0.05f);
   if (steering > 0) p.maxSteer = steering * kDeg;
   if (behaviour_ == HandlingBehaviour::Drift) {
-    // The drift behaviour: a looser rear that slides at part throttle and is easy to catch.
+    // The drift behaviour: a looser rear that slides at part throttle and is easy to catch. Its
+    // peak comes as much earlier, so the grip at small slip (straight ahead, at speed) is kept.
     p.tyreRear.mu *= 0.92f;
+    p.tyreRear.peakSlip *= 0.92f;
   }
   return p;
 }
@@ -67,8 +72,10 @@ void CarController::onDisable() { detach(); }
 void CarController::onStart() {
   // The run's autopilot takes the player car of a driving scene, not a car on show.
   const AutopilotMode mode = vehicleSettings(runtime()).startAutopilot;
-  if (mode != AutopilotMode::Off && playerCarController(runtime()) == this)
-    engageAutopilot(*this, mode);
+  const bool isPlayer = playerCarController(runtime()) == this;
+  if (mode != AutopilotMode::Off && isPlayer) engageAutopilot(*this, mode);
+  if (auto* telemetry = telemetryRecorder(runtime()); telemetry && isPlayer)
+    telemetry->follow(*this);
 }
 void CarController::onDestroy() { detach(); }
 
@@ -153,6 +160,17 @@ void CarController::beforePhysics(float dt) {
   if (p.x != synced_.x || p.y != synced_.y || p.z != synced_.z) {
     physics_->moveTo(p);
     synced_ = p;
+  }
+  // An autopilot on its side or roof, or hung up where backing out does not help, does what the
+  // player would: R after a moment.
+  const bool autopilot = this->autopilot() != AutopilotMode::Off;
+  lyingTime_ = autopilot && physics_->up().y < 0.5f ? lyingTime_ + dt : 0;
+  stuckTime_ = autopilot && physics_->speedKmh() < 1 ? stuckTime_ + dt : 0;
+  if (lyingTime_ > kLyingReset || stuckTime_ > kStuckReset) {
+    stuckTime_ = 0;
+    physics_->resetUpright();
+    syncObject();
+    lyingTime_ = 0;
   }
   if (repairRequest) {
     physics_->repair();

@@ -127,6 +127,8 @@ class CarController : public Component {
   HandlingBehaviour behaviour_ = HandlingBehaviour::Default;
   Vec3 synced_{};
   bool controllerEnabled_ = true;
+  float lyingTime_ = 0;  // s the car has lain on its side or roof under an autopilot
+  float stuckTime_ = 0;  // s the car has stood still under an autopilot
 };
 
 void registerVehicleComponents(ComponentRegistry& registry);

@@ -38,12 +38,7 @@ void addAxisVerb(ScriptVerbs& verbs, const char* verb, const char* usage, Axis a
                    nullptr});
 }
 
-std::optional<AutopilotMode> modeFromName(const std::string& s) {
-  if (s == "drift") return AutopilotMode::Drift;
-  if (s == "waypoints") return AutopilotMode::Waypoints;
-  if (s == "off") return AutopilotMode::Off;
-  return std::nullopt;
-}
+std::optional<AutopilotMode> modeFromName(const std::string& s) { return autopilotModeFromName(s); }
 
 std::optional<std::string> touch(Runtime& rt, const std::string& path, bool down) {
   GameObject* o = rt.find(path);
@@ -78,10 +73,13 @@ void addDrivingVerbs(ScriptVerbs& verbs) {
             {"untouch PATH        let go of an on-screen pedal or steering button", 1, 1, nullptr,
              [](Runtime& rt, const Args& a) { return touch(rt, a[0], false); }, nullptr});
   verbs.add("autopilot",
-            {"autopilot MODE      drift, waypoints or off: who drives the player car", 1, 1,
+            {"autopilot MODE      drift, keys-casual, keys-skilled, waypoints or off: who drives\n"
+             "                    the player car (keys-*: the drift autopilot pressing keys)",
+             1, 1,
              [](const Args& a) -> std::optional<std::string> {
                if (!modeFromName(a[0]))
-                 return "expected drift, waypoints or off, not '" + a[0] + "'";
+                 return "expected drift, keys-casual, keys-skilled, waypoints or off, not '" +
+                        a[0] + "'";
                return std::nullopt;
              },
              [](Runtime& rt, const Args& a) -> std::optional<std::string> {

@@ -21,6 +21,15 @@ CarInput TrafficDriver::drive(const CarPhysics& car, float dt) {
     }
   } else {
     holdSpeed(in, speed, wish.speed);
+    if (wish.brake > 0) {
+      in.throttle = 0;
+      // At walking pace the handbrake: the brake pedal would select reverse.
+      if (speed > 0.5f) {
+        in.brake = std::max(in.brake, std::min(wish.brake, 1.0f));
+      } else {
+        in.handbrake = 1;
+      }
+    }
   }
   return in;
 }

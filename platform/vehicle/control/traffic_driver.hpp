@@ -8,6 +8,7 @@ namespace qb {
 struct TrafficIntent {
   float speed = 0;  // m/s along the lane, from the car-following model (0: stop)
   float steer = 0;  // -1..1 towards the lane ahead, + right
+  float brake = 0;  // 0..1: brake at least this hard, no throttle (closing on the car ahead)
 };
 
 // The traffic layer's driver of a car that the vehicle physics drives: the traffic layer decides

@@ -11,6 +11,15 @@ VehicleSettings& vehicleSettings(Runtime& runtime) {
   return runtime.services().provide(std::make_unique<VehicleSettings>());
 }
 
+std::optional<AutopilotMode> autopilotModeFromName(std::string_view s) {
+  if (s == "drift") return AutopilotMode::Drift;
+  if (s == "waypoints") return AutopilotMode::Waypoints;
+  if (s == "keys-casual") return AutopilotMode::KeysCasual;
+  if (s == "keys-skilled") return AutopilotMode::KeysSkilled;
+  if (s == "off") return AutopilotMode::Off;
+  return std::nullopt;
+}
+
 bool applyControlType(VehicleSettings& settings, std::string_view controlType) {
   if (controlType == "Steering Wheel") {
     settings.steerByTilt = false;

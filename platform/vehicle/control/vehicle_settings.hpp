@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace qb {
@@ -9,7 +11,11 @@ class Runtime;
 enum class HandlingBehaviour { Default, Drift };
 enum class InputSource { Keyboard, Mobile };
 enum class SpeedUnit { Kmh, Mph };
-enum class AutopilotMode { Off, Drift, Waypoints };
+// KeysCasual and KeysSkilled: the drift autopilot's wishes as a person at a keyboard presses them.
+enum class AutopilotMode { Off, Drift, Waypoints, KeysCasual, KeysSkilled };
+
+// "off", "drift", "waypoints", "keys-casual", "keys-skilled"; nothing for any other text.
+std::optional<AutopilotMode> autopilotModeFromName(std::string_view name);
 
 // The vehicle layer's global settings: one instance per application run (a runtime service),
 // so what a scene sets stays in force in later scenes until something sets it again.

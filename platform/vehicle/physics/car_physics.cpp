@@ -24,7 +24,12 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kAirDensity = 1.225f;
 constexpr float kDeg = 0.017453292f;
-constexpr float kBumpStopRate = 10.0f;  // times the spring rate past full compression
+constexpr float kBumpStopRate = 10.0f;       // times the spring rate past full compression
+constexpr float kSlideLimit = 40.0f * kDeg;  // body slip the traction assist turns back from
+constexpr float kSlideRestore = 15.0f;       // rad/s² of yaw per rad of body slip past the limit
+constexpr float kSlipRateDamping = 16.0f;    // 1/s of body slip rate fought in any slide
+constexpr float kSlideYawDamping = 8.0f;     // 1/s of body slip rate fought by the traction assist
+constexpr float kAssistMinSpeed = 3.0f;      // m/s forward under which no slide is assisted
 constexpr int kCarMask =
     phys::kGroupStatic | phys::kGroupCar | phys::kGroupDynamic | phys::kGroupTrigger;
 
@@ -142,6 +147,35 @@ CarPhysics::Pose CarPhysics::interpolatedPose(float alpha) const {
 Vec3 CarPhysics::linearVelocity() const { return toQb(body_->getLinearVelocity()); }
 Vec3 CarPhysics::angularVelocity() const { return toQb(body_->getAngularVelocity()); }
 
+float CarPhysics::forwardSlip() const {
+  return forwardSpeed() > kAssistMinSpeed ? bodySlip_ : 0.0f;
+}
+
+CarPhysics::SteerFrame CarPhysics::steerFrame() const {
+  SteerFrame f;
+  // A slide gets the full lock back, for the counter-steer it needs.
+  const float slide = aids::travelCentring(forwardSlip());
+  const float speedLock = aids::speedLock(params_.maxSteer, speedKmh());
+  f.lock = speedLock + slide * (params_.maxSteer - speedLock);
+  if (aids_.tractionAssist && slide > 0) {
+    const float frontAngle =
+        std::atan2(lateralSpeed() + params_.cgToFront * yawRate(), forwardSpeed());
+    f.centre = slide * frontAngle;
+  }
+  return f;
+}
+
+float CarPhysics::roadWheelAngleFor(float steerInput) const {
+  const SteerFrame f = steerFrame();
+  return std::clamp(f.centre + std::clamp(steerInput, -1.0f, 1.0f) * f.lock, -params_.maxSteer,
+                    params_.maxSteer);
+}
+
+float CarPhysics::steerInputFor(float roadWheelAngle) const {
+  const SteerFrame f = steerFrame();
+  return std::clamp((roadWheelAngle - f.centre) / std::max(f.lock, 1e-3f), -1.0f, 1.0f);
+}
+
 void CarPhysics::zeroMotion() {
   body_->setLinearVelocity(btVector3(0, 0, 0));
   body_->setAngularVelocity(btVector3(0, 0, 0));
@@ -149,6 +183,7 @@ void CarPhysics::zeroMotion() {
   for (WheelState& w : wheels_) w.spin = 0;
   drifting_ = false;
   bodySlip_ = 0;
+  bodySlipRate_ = 0;
 }
 
 void CarPhysics::teleport(Vec3 position, Quat rotation) {
@@ -162,12 +197,29 @@ void CarPhysics::teleport(Vec3 position, Quat rotation) {
 }
 
 void CarPhysics::moveTo(Vec3 position) {
-  btTransform t = body_->getWorldTransform();
-  t.setOrigin(toBt(position + rotation().rotate({0, params_.cgHeight, 0})));
+  // The car comes back level on its heading: a tumbling car put down at its tumbling angle would
+  // land on its roof or be thrown off the ground by the part of it placed inside.
+  Vec3 f = forward();
+  Vec3 flat{f.x, 0, f.z};
+  const float yaw = flat.length() < 1e-3f ? 0.0f : std::atan2(flat.x, flat.z);
+  const Quat level = Quat::fromAxisAngle({0, 1, 0}, yaw);
+  btTransform t(toBt(level), toBt(position + Vec3{0, params_.cgHeight, 0}));
   body_->setWorldTransform(t);
   body_->setInterpolationWorldTransform(t);
+  // It stops falling and tumbling: kept, the speed of the fall would carry it through the floor
+  // in one step and it would fall again for ever.
+  btVector3 v = body_->getLinearVelocity();
+  body_->setLinearVelocity(btVector3(v.x(), std::max<btScalar>(0, v.y()), v.z()));
+  body_->setAngularVelocity(btVector3(0, body_->getAngularVelocity().y(), 0));
   body_->activate(true);
   previous_ = pose();
+}
+
+void CarPhysics::launch(float speed) {
+  body_->setLinearVelocity(toBt(forward() * speed));
+  body_->setAngularVelocity(btVector3(0, 0, 0));
+  body_->activate(true);
+  for (WheelState& w : wheels_) w.spin = speed / params_.wheelRadius;
 }
 
 void CarPhysics::resetUpright() {
@@ -258,8 +310,9 @@ void CarPhysics::applyForces(float dt) {
   in.handbrake = std::clamp(in.handbrake, 0.0f, 1.0f);
   in.steer = std::clamp(in.steer, -1.0f, 1.0f);
 
-  // Steering.
-  float delta = in.steer * p.maxSteer;
+  // Steering: the lock shrinks with speed; with traction assistance, in a slide it is measured
+  // from where the front axle goes.
+  float delta = held_ ? in.steer * p.maxSteer : roadWheelAngleFor(in.steer);
   if (aids_.steeringAssist) {
     delta *= aids::assistLockFactor(kmh);
     if (std::fabs(vx) > 1.0f) {
@@ -291,11 +344,14 @@ void CarPhysics::applyForces(float dt) {
   }
   drivenSpin /= static_cast<float>(drivenCount);
   Pedals pedals = gearbox_.update(p, {in.throttle, in.brake}, {vx, drivenSpin, rearSlip}, dt);
-  float throttle = pedals.throttle;
+  // The handbrake declutches, as a driver who pulls it presses the clutch: the rear can lock.
+  float throttle = pedals.throttle * (1.0f - in.handbrake);
   float brake = pedals.brake;
   const TyreParams& drivenTyre = rearDriven ? p.tyreRear : p.tyreFront;
   if (aids_.tractionControl)
     throttle = aids::tractionThrottle(throttle, drivenSlip, drivenTyre.peakSlip);
+  if (aids_.tractionAssist && !held_)
+    throttle = aids::assistThrottle(throttle, drivenSlip, drivenTyre.peakSlip, forwardSlip());
   aids::StabilityAction esc;
   if (aids_.stability) esc = aids::stability(vx, yaw, delta, p.wheelbase());
 
@@ -382,7 +438,7 @@ void CarPhysics::applyForces(float dt) {
   std::array<float, kWheelCount> brakeTorque{};
   for (int i = 0; i < kWheelCount; ++i) {
     float pedal = brake;
-    if (aids_.abs) {
+    if (aids_.abs || aids_.tractionAssist) {
       absFactor_[i] = aids::absFactor(absFactor_[i], brake, wheels_[i].slipRatio * sign(vx),
                                       tyreOf(i).peakSlip, dt);
       pedal *= absFactor_[i];
@@ -439,13 +495,6 @@ void CarPhysics::applyForces(float dt) {
       solve(right, 0.5f * torque + coupling, inertia, brakeTorque[rr]);
     }
   }
-  if (aids_.tractionAssist && std::fabs(bodySlip_) > 50.0f * kDeg) {
-    for (int i = kRearLeft; i <= kRearRight; ++i) {
-      float d = std::max(std::fabs(contact[i].vx), tyre::kMinSlipSpeed);
-      wheels_[i].spin = std::clamp(wheels_[i].spin, (contact[i].vx - 0.8f * d) / r,
-                                   (contact[i].vx + 0.8f * d) / r);
-    }
-  }
   // Engine speed follows the wheels it is clutched to.
   if (drive.clutchLocked) {
     float spin = 0;
@@ -476,15 +525,24 @@ void CarPhysics::applyForces(float dt) {
   if (held_) return;
   float dragK = 0.5f * kAirDensity * p.dragArea;
   body_->applyCentralForce(-v * (dragK * v.length()));
-  if (aids_.tractionAssist && std::fabs(bodySlip_) > 50.0f * kDeg) {
+  // Traction assistance in a slide: the body slip changes slowly (a driver can follow it), its
+  // growth is damped harder in a big slide, and past kSlideLimit the nose is turned back towards
+  // the travel, so the front wheels can still reach the direction the car goes.
+  const float slip = forwardSlip();
+  const float inSlide = aids_.tractionAssist ? aids::travelCentring(slip) : 0.0f;
+  if (inSlide > 0) {
+    const float slide = aids::slideAssistWeight(slip);
     float inertia =
         body_->getInvInertiaDiagLocal().y() > 0 ? 1.0f / body_->getInvInertiaDiagLocal().y() : 0;
-    body_->applyTorque(-bUp * (yaw * inertia * 2.0f));
+    float accel = bodySlipRate_ * kSlipRateDamping * inSlide;  // rad/s², + turning right
+    if (slip * bodySlipRate_ > 0) accel += bodySlipRate_ * kSlideYawDamping * slide;
+    const float beyond = std::fabs(slip) - kSlideLimit;
+    if (beyond > 0) accel += sign(slip) * beyond * kSlideRestore;
+    body_->applyTorque(bUp * (accel * inertia));
   }
 }
 
 void CarPhysics::afterStep(float dt) {
-  (void)dt;
   if (!enabled_) return;
   if (held_) {
     bodySlip_ = 0;
@@ -494,7 +552,10 @@ void CarPhysics::afterStep(float dt) {
   float vx = forwardSpeed();
   float vy = lateralSpeed();
   float speed = std::sqrt(vx * vx + vy * vy);
-  bodySlip_ = speed > 0.5f ? std::atan2(vy, vx) : 0.0f;
+  const float slip = speed > 0.5f ? std::atan2(vy, vx) : 0.0f;
+  bodySlipRate_ = dt > 0 ? (slip - bodySlip_) / dt : 0.0f;
+  if (std::fabs(slip - bodySlip_) > 1.0f) bodySlipRate_ = 0;  // wrapped past +-180 degrees
+  bodySlip_ = slip;
   int grounded = groundedWheels();
   bool rearDown = wheels_[kRearLeft].grounded || wheels_[kRearRight].grounded;
   float rearAngle =
@@ -508,6 +569,7 @@ void CarPhysics::afterStep(float dt) {
   } else {
     drifting_ = beta >= 6.0f * kDeg;
   }
+  if (observer_) observer_(*this, dt);
 }
 
 }  // namespace qb

@@ -34,6 +34,8 @@ class CarPhysics {
  public:
   // Called by the world at the start of every step; its result becomes the input.
   using Controller = std::function<CarInput(const CarPhysics&, float dt)>;
+  // Called by the world at the end of every step with the car's new state (telemetry).
+  using StepObserver = std::function<void(const CarPhysics&, float dt)>;
 
   // Wheel rays meet only `statics`, the world's static scenery.
   CarPhysics(btDiscreteDynamicsWorld& world, const phys::StaticColliders& statics, int id,
@@ -53,6 +55,7 @@ class CarPhysics {
   void setInput(const CarInput& input) { input_ = input; }
   const CarInput& input() const { return input_; }
   void setController(Controller controller) { controller_ = std::move(controller); }
+  void setStepObserver(StepObserver observer) { observer_ = std::move(observer); }
   void setAids(const Aids& aids) { aids_ = aids; }
   const Aids& aids() const { return aids_; }
   void setAutomaticGearbox(bool on) { gearbox_.setAutomatic(on); }
@@ -69,6 +72,10 @@ class CarPhysics {
   float bodySlipAngle() const { return bodySlip_; }  // rad, + when the velocity points right
   float yawRate() const;                             // rad/s, + turning right
   float steerAngle() const { return steerAngle_; }   // rad at the road wheels after aids
+  // The road wheel angle (rad) a steering input (-1..1) gives in the car's present motion, before
+  // the steering assistance and damage, and the input that gives an angle (clamped to -1..1).
+  float roadWheelAngleFor(float steerInput) const;
+  float steerInputFor(float roadWheelAngle) const;
   bool isDrifting() const { return drifting_; }
   const WheelState& wheel(int i) const { return wheels_[i]; }
   std::span<const WheelState, kWheelCount> wheels() const { return wheels_; }
@@ -101,8 +108,12 @@ class CarPhysics {
   // Upright where it stands, a little above the ground, heading kept, motion stopped.
   void resetUpright();
   void teleport(Vec3 position, Quat rotation);
-  // Puts the car somewhere else as it is: heading, speed and spin kept (a rescue after a fall).
+  // Puts the car somewhere else as it is: heading, speed and yaw kept (a rescue after a fall),
+  // but level and no longer falling or tumbling.
   void moveTo(Vec3 position);
+  // Sets the car rolling straight ahead at `speed` m/s, its wheels turning to match (a car that
+  // was moved along a road without physics taking up its own again).
+  void launch(float speed);
   // Disabled: frozen in place, no forces, no collisions pushing it.
   void setEnabled(bool on);
   bool enabled() const { return enabled_; }
@@ -120,6 +131,14 @@ class CarPhysics {
   void addImpact(float speed);
   void updateFrozen();
   void zeroMotion();
+  // Steering frame of the present motion: the angle (rad) input 0 gives and the lock (rad).
+  // The body slip the traction assistance works on: a forward slide only, not reversing.
+  float forwardSlip() const;
+  struct SteerFrame {
+    float centre = 0;
+    float lock = 0;
+  };
+  SteerFrame steerFrame() const;
   btRigidBody* body() const { return body_.get(); }
 
   btDiscreteDynamicsWorld& world_;
@@ -135,6 +154,7 @@ class CarPhysics {
 
   CarInput input_{};
   Controller controller_;
+  StepObserver observer_;
   Aids aids_{};
   Gearbox gearbox_;
   std::array<WheelState, kWheelCount> wheels_{};
@@ -142,6 +162,7 @@ class CarPhysics {
   float rpm_ = 0;
   float steerAngle_ = 0;
   float bodySlip_ = 0;
+  float bodySlipRate_ = 0;  // rad/s
   bool drifting_ = false;
   float damage_ = 0;
   bool enabled_ = true;

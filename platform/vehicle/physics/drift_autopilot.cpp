@@ -25,11 +25,29 @@ float angleTo(Flat f, Flat d) {
 
 // The slide may start this far (m) outside the circle: the hold pulls it in.
 constexpr float kEntryReach = 12.0f;
+// Under kStuckKmh for kStuckTime s counts as stuck; the car then reverses for kReverseTime s.
+constexpr float kStuckKmh = 3.0f;
+constexpr float kStuckTime = 1.5f;
+constexpr float kReverseTime = 2.0f;
+// rad of heading error past which the car goes the wrong way round the circle.
+constexpr float kWrongWay = 2.0f;
+// The entry's handbrake is held up to kLongestHandbrake s until the body slips kLooseSlip rad.
+constexpr float kLongestHandbrake = 0.7f;
+constexpr float kLooseSlip = 0.17f;
+// s under the settled slip after which a held slide counts as lost.
+constexpr float kSlideLostTime = 0.5f;
+// The approach looks ahead at this height (m) for kProbeTime s of travel, at least kProbeReach m.
+constexpr float kProbeHeight = 0.5f;
+constexpr float kProbeTime = 1.2f;
+constexpr float kProbeReach = 8.0f;
+constexpr float kProbeMargin = 0.4f;  // m beside the car's sides
+// s of approaching after which a slide starts from a less ideal place.
+constexpr float kApproachPatience = 3.0f;
 // m/s under which a slide is not worth holding.
 constexpr float kMinHoldSpeed = 7.0f;
 
 float toInput(const CarPhysics& car, float roadWheelAngle) {
-  return std::clamp(roadWheelAngle / car.params().maxSteer, -1.0f, 1.0f);
+  return car.steerInputFor(roadWheelAngle);
 }
 
 }  // namespace
@@ -48,9 +66,12 @@ CarPhysics::Controller DriftAutopilot::controller(const DriftAutopilotParams& pa
 CarInput DriftAutopilot::update(const CarPhysics& car, float dt) {
   float slip = car.bodySlipAngle();
   Phase before = phase_;
-  if (phase_ != Phase::Recover && phase_ != Phase::Approach && std::fabs(slip) > params_.spinSlip) {
+  if ((phase_ == Phase::Entry || phase_ == Phase::Hold) && std::fabs(slip) > params_.spinSlip) {
     phase_ = Phase::Recover;
   }
+  // Held against a wall or an obstacle: back away, then start again.
+  stuckTime_ = phase_ != Phase::Reverse && car.speedKmh() < kStuckKmh ? stuckTime_ + dt : 0.0f;
+  if (stuckTime_ > kStuckTime) phase_ = Phase::Reverse;
   if (phase_ != before) {
     phaseTime_ = 0;
     settledTime_ = 0;
@@ -70,6 +91,18 @@ CarInput DriftAutopilot::update(const CarPhysics& car, float dt) {
     case Phase::Recover:
       in = recover(car, dt);
       break;
+    case Phase::Reverse: {
+      // At a standstill the held brake engages reverse and drives backwards; the lock is the one
+      // that swings the nose towards the circle's centre (reversing turns the other way).
+      const float toCentre = angleTo(flat(car.forward()), flat(params_.center - car.position()));
+      in.brake = 1;
+      in.steer = toCentre > 0 ? -1.0f : 1.0f;
+      if (phaseTime_ > kReverseTime) {
+        phase_ = Phase::Approach;
+        phaseTime_ = 0;
+      }
+      break;
+    }
   }
   previousSlip_ = car.bodySlipAngle();
   return in;
@@ -86,14 +119,22 @@ CarInput DriftAutopilot::approach(const CarPhysics& car) {
   float lean = std::atan(offset / 6.0f);
   Flat wanted{tangent.x * std::cos(lean) - out.x * std::sin(lean),
               tangent.z * std::cos(lean) - out.z * std::sin(lean)};
+  const Vec2 clear = clearHeading(car, {wanted.x, wanted.z});
+  wanted = {clear.x, clear.y};
   float error = angleTo(flat(car.forward()), wanted);
   float v = car.forwardSpeed();
   // Road wheel angle that keeps the cornering force within about 0.7 g.
   float gripLock = car.params().wheelbase() * 7.0f / std::max(v * v, 1.0f);
   float lock = std::clamp(gripLock, 0.08f, car.params().maxSteer);
   CarInput in;
-  in.steer = toInput(car, std::clamp(1.2f * error, -lock, lock));
-  in.throttle = std::clamp(0.3f + 0.5f * (params_.entrySpeed + 0.5f - v), 0.0f, 1.0f);
+  // Going the wrong way round: turn about to the right (the way the circle goes), slowly.
+  const bool wrongWay = std::fabs(error) > kWrongWay;
+  in.steer = toInput(car, wrongWay ? lock : std::clamp(1.2f * error, -lock, lock));
+  // Far outside the circle: slower, so the grip allows the turn back in.
+  float wantedSpeed =
+      std::max(kMinHoldSpeed, params_.entrySpeed - 0.3f * std::max(0.0f, offset - kEntryReach));
+  if (wrongWay) wantedSpeed = kMinHoldSpeed;
+  in.throttle = std::clamp(0.3f + 0.5f * (wantedSpeed + 0.5f - v), 0.0f, 1.0f);
   if (std::fabs(error) > 0.6f) in.throttle = std::min(in.throttle, 0.5f);
   // Keep the driven rear wheels near their grip peak: no slide before the entry.
   float rearSpin = 0.5f * (car.wheel(kRearLeft).slipRatio + car.wheel(kRearRight).slipRatio);
@@ -101,19 +142,48 @@ CarInput DriftAutopilot::approach(const CarPhysics& car) {
   in.throttle *= std::clamp(1.0f - (rearSpin - peak) / peak, 0.0f, 1.0f);
   if (std::fabs(car.bodySlipAngle()) > params_.entrySlip && v > kMinHoldSpeed) {
     startHold();  // the rear let go by itself: catch it
-  } else if (v >= params_.entrySpeed && offset < kEntryReach && std::fabs(error) < 0.35f) {
+  } else if ((v >= params_.entrySpeed && offset < kEntryReach && std::fabs(error) < 0.35f) ||
+             (phaseTime_ > kApproachPatience && v >= 0.8f * params_.entrySpeed &&
+              offset < 2.0f * kEntryReach && std::fabs(error) < 0.8f)) {
     phase_ = Phase::Entry;
     phaseTime_ = 0;
   }
   return in;
 }
 
+bool DriftAutopilot::pathBlocked(const CarPhysics& car, Vec2 direction, float reach) const {
+  const Vec3 middle = car.position() + Vec3{0, kProbeHeight, 0};
+  const Vec3 along{direction.x * reach, 0, direction.y * reach};
+  const float side = car.params().chassisHalfExtents.x + kProbeMargin;
+  const Vec3 right{direction.y * side, 0, -direction.x * side};
+  for (const Vec3& from : {middle, middle + right, middle - right})
+    if (params_.blocked(from, from + along)) return true;
+  return false;
+}
+
+Vec2 DriftAutopilot::clearHeading(const CarPhysics& car, Vec2 wanted) const {
+  if (!params_.blocked) return wanted;
+  const float reach = std::max(kProbeReach, kProbeTime * car.speedKmh() / 3.6f);
+  // Straight on first, then alternately right and left, further each time.
+  for (float turn : {0.0f, 0.45f, -0.45f, 0.9f, -0.9f, 1.35f, -1.35f, 1.8f, -1.8f}) {
+    // Turning right (+) rotates (x, z) towards the heading's right, (z, -x).
+    const float c = std::cos(turn), s = std::sin(turn);
+    const Vec2 d{wanted.x * c + wanted.y * s, -wanted.x * s + wanted.y * c};
+    if (!pathBlocked(car, d, reach)) return d;
+  }
+  return wanted;
+}
+
 // Steer into the circle, full throttle and a flick of handbrake until the rear lets go.
 CarInput DriftAutopilot::entry(const CarPhysics& car) {
   CarInput in;
-  in.steer = params_.entrySteer;
+  in.steer = toInput(car, params_.entrySteer * car.params().maxSteer);
   in.throttle = 1.0f;
-  in.handbrake = phaseTime_ <= params_.handbrakeTime ? 1.0f : 0.0f;
+  // The handbrake stays on a little longer for a car that is slow to let go.
+  const bool loose = std::fabs(car.bodySlipAngle()) > kLooseSlip;
+  in.handbrake = phaseTime_ <= params_.handbrakeTime || (!loose && phaseTime_ <= kLongestHandbrake)
+                     ? 1.0f
+                     : 0.0f;
   if (std::fabs(car.bodySlipAngle()) > params_.entrySlip) {
     startHold();
   } else if (phaseTime_ > 2.0f) {
@@ -126,6 +196,7 @@ CarInput DriftAutopilot::entry(const CarPhysics& car) {
 void DriftAutopilot::startHold() {
   phase_ = Phase::Hold;
   phaseTime_ = 0;
+  settledTime_ = 0;
   speedIntegral_ = 0;
 }
 
@@ -144,6 +215,13 @@ CarInput DriftAutopilot::hold(const CarPhysics& car, float dt) {
   float vy = car.lateralSpeed();
   float r = car.yawRate();
   float beta = car.bodySlipAngle();
+  // The slide was lost (the car gripped again): approach and start another.
+  settledTime_ = std::fabs(beta) < k.settledSlip ? settledTime_ + dt : 0.0f;
+  if (settledTime_ > kSlideLostTime) {
+    phase_ = Phase::Approach;
+    phaseTime_ = 0;
+    settledTime_ = 0;
+  }
   float betaRate = dt > 0 ? (beta - previousSlip_) / dt : 0.0f;
   float slipError = beta - k.targetSlip;
 
@@ -162,8 +240,13 @@ CarInput DriftAutopilot::hold(const CarPhysics& car, float dt) {
 
   CarInput in;
   in.steer = toInput(car, steer);
-  in.throttle = std::clamp(0.45f + 0.12f * speedError + 0.05f * speedIntegral_ + 0.8f * slipError,
-                           0.0f, 1.0f);
+  // The traction assistance levels a slide at full throttle, so the throttle stays down and lifts
+  // only for speed or once the slide runs well past its target.
+  const float overRotation =
+      std::min(0.0f, slipError * (k.targetSlip < 0 ? -1.0f : 1.0f) * -1.0f + k.slipSlack);
+  in.throttle =
+      std::clamp(k.holdThrottle + 0.12f * speedError + 0.05f * speedIntegral_ + 0.8f * overRotation,
+                 0.0f, 1.0f);
   return in;
 }
 

@@ -5,6 +5,8 @@
 // Steering holds the body slip angle, throttle holds the speed; the circle's size and place are
 // kept by trimming the target speed.
 
+#include <functional>
+
 #include "platform/core/math.hpp"
 #include "platform/vehicle/physics/car_input.hpp"
 #include "platform/vehicle/physics/car_physics.hpp"
@@ -23,15 +25,21 @@ struct DriftAutopilotParams {
   float targetSpeed = 11.0f;     // m/s held in the slide
   float spinSlip = 1.31f;        // rad (75 degrees): past this the car is straightened
   float settledSlip = 0.14f;     // rad (8 degrees): under this the car counts as gripping
-  float settleTime = 0.5f;       // s gripping before a new slide starts
+  float settleTime = 0.2f;       // s gripping before a new slide starts
   float holdTime = 0.0f;         // s a slide is held before the car grips again; 0: for ever
+  float holdThrottle = 0.8f;     // throttle held in the slide at the target speed
+  float slipSlack = 0.14f;       // rad past the target slip before the throttle lifts for it
   float radiusGain = 0.35f;      // m/s less target speed per m outside the circle
   float radialSpeedGain = 0.6f;  // m/s less target speed per m/s moving outwards
+  // True when something solid lies on the segment between two points (walls, obstacles); empty:
+  // nothing ever does.
+  std::function<bool(Vec3 from, Vec3 to)> blocked = {};
 };
 
 class DriftAutopilot {
  public:
-  enum class Phase { Approach, Entry, Hold, Recover };
+  // Reverse: stuck against something, backing away from it.
+  enum class Phase { Approach, Entry, Hold, Recover, Reverse };
 
   explicit DriftAutopilot(const DriftAutopilotParams& params = {});
 
@@ -48,6 +56,10 @@ class DriftAutopilot {
 
  private:
   CarInput approach(const CarPhysics& car);
+  // Whether something lies within `reach` m along a ground direction, across the car's width.
+  bool pathBlocked(const CarPhysics& car, Vec2 direction, float reach) const;
+  // The wished heading turned the least way that leaves the path ahead clear.
+  Vec2 clearHeading(const CarPhysics& car, Vec2 wanted) const;
   CarInput entry(const CarPhysics& car);
   CarInput hold(const CarPhysics& car, float dt);
   CarInput recover(const CarPhysics& car, float dt);
@@ -60,6 +72,7 @@ class DriftAutopilot {
   float settledTime_ = 0;
   float previousSlip_ = 0;
   float speedIntegral_ = 0;
+  float stuckTime_ = 0;  // s at a near standstill outside Reverse
 };
 
 }  // namespace qb

@@ -54,4 +54,28 @@ float assistSteer(float steerAngle, float bodySlip, float frontAxleAngle) {
   return steerAngle + (assisted - steerAngle) * w;
 }
 
+float speedLock(float maxSteer, float kmh) {
+  // 19 degrees at 40 km/h, 13 at 80; the keyboard's ramp takes a little more off at speed.
+  const float lock = 1690.0f / (std::fabs(kmh) + 49.0f) * kDeg;
+  return std::min(maxSteer, lock);
+}
+
+float travelCentring(float bodySlip) {
+  return std::clamp((std::fabs(bodySlip) - 8.0f * kDeg) / (10.0f * kDeg), 0.0f, 1.0f);
+}
+
+float slideAssistWeight(float bodySlip) {
+  return std::clamp((std::fabs(bodySlip) - 35.0f * kDeg) / (20.0f * kDeg), 0.0f, 1.0f);
+}
+
+float assistThrottle(float throttle, float drivenSlipRatio, float peakSlip, float bodySlip) {
+  const float beta = std::fabs(bodySlip);
+  const float straight = std::clamp((15.0f * kDeg - beta) / (9.0f * kDeg), 0.0f, 1.0f);
+  const float gripCut =
+      std::clamp((drivenSlipRatio - 2.0f * peakSlip) / (2.0f * peakSlip), 0.0f, 1.0f);
+  const float slide = slideAssistWeight(bodySlip);
+  const float slideCut = std::clamp((drivenSlipRatio - kSlideSlip) / 0.5f, 0.0f, 1.0f);
+  return throttle * (1.0f - straight * gripCut) * (1.0f - slide * slideCut);
+}
+
 }  // namespace qb::aids

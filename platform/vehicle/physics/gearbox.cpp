@@ -43,7 +43,8 @@ Pedals Gearbox::update(const CarParams& p, Pedals driver, const Sense& s, float 
         shiftTo(p, forward ? -1 : 1);
         reverseTimer_ = 0;
       }
-    } else {
+    } else if (going > 0.1f || along >= kReverseSpeed) {
+      // A pedal tapped on and off still counts as held: only driving on starts the time again.
       reverseTimer_ = 0;
     }
     if (gear_ < 0) out = {driver.brake, driver.throttle};
@@ -58,9 +59,13 @@ Pedals Gearbox::update(const CarParams& p, Pedals driver, const Sense& s, float 
     float rpm = rpmFor(p, gear_, s.drivenSpin);
     float up = p.shiftUpFraction * p.redline;
     float down = p.shiftDownFraction * p.redline;
-    if (gear_ < p.gearCount && rpm > up && s.rearSlip <= kRearSlipHold) {
+    // A slide holds its gear until the engine reaches the limiter, and down to low revs.
+    bool slideHolds = s.rearSlip > kRearSlipHold && (rpm < kLimiterShare * p.redline ||
+                                                     std::fabs(s.forwardSpeed) < kSlideShiftSpeed);
+    if (gear_ < p.gearCount && rpm > up && !slideHolds) {
       shiftTo(p, gear_ + 1);
-    } else if (gear_ > 1 && rpm < down && rpmFor(p, gear_ - 1, s.drivenSpin) < 0.9f * up) {
+    } else if (gear_ > 1 && rpm < down && rpmFor(p, gear_ - 1, s.drivenSpin) < 0.9f * up &&
+               (s.rearSlip <= kRearSlipHold || rpm < kSlideDownShare * p.redline)) {
       shiftTo(p, gear_ - 1);
     }
   }

@@ -7,7 +7,7 @@
 // right (m/s), wheel spin omega (rad/s, positive rolling forward), radius r (m):
 //   d = max(|vx|, minSpeed), sx = (omega * r - vx) / d, sy = -vy / d, s = |(sx, sy)|
 //   F = mu_eff * Fz * sin(C * atan(B * s)), B = tan(pi / (2C)) / s_peak
-//   Fx = F * sx / s, Fy = F * sy / s
+//   Fx = F * sx / s * kx, Fy = F * sy / s (kx: the tread grips a little more along the wheel)
 //   mu_eff = mu * clamp(1 - kL * (Fz / Fz0 - 1), 0.7, 1.2)
 
 #include <algorithm>
@@ -22,6 +22,8 @@ struct TyreParams {
   float mu = 1.0f;
   float shape = 1.45f;
   float peakSlip = 0.11f;
+  float longitudinalGrip =
+      1.06f;  // along the wheel the tread grips this much more (braking, drive)
 };
 
 // Grip falls as load rises: sensitivity kL at the reference load Fz0 (N).
@@ -88,7 +90,7 @@ inline TyreForce force(const TyreParams& p, const TyreLoadModel& m, float load, 
   // curve(s) / s, with its limit C * B at zero slip.
   float b = stiffnessB(p.shape, p.peakSlip);
   float perSlip = c > 1e-6f ? std::sin(p.shape * std::atan(b * c)) / c : p.shape * b;
-  return {peak * perSlip * s.longitudinal, peak * perSlip * s.lateral};
+  return {peak * perSlip * s.longitudinal * p.longitudinalGrip, peak * perSlip * s.lateral};
 }
 
 }  // namespace tyre

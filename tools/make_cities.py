@@ -18,6 +18,9 @@ import pathlib
 import random
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import make_lanes  # noqa: E402  (the lane writer of the traffic package)
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "scenes"
 PREFABS = SCENES / "prefabs"
@@ -25,6 +28,11 @@ PREFABS = SCENES / "prefabs"
 # The catalogue order of the arenas: entry i is car i.
 CAR_NAMES = ["Velo", "Marten", "Sable", "Corsair", "Lynx", "Tarn", "Brisk", "Harrier", "Osprey",
              "Ridge", "Comet", "Vanta", "Zephyr"]
+
+# The traffic kept round the player car where its spawner is shown: road cars of the catalogue.
+TRAFFIC = {"type": "TrafficSpawner", "count": 30, "seed": 11,
+           "cars": ["cars/Sable", "cars/Tarn", "cars/Osprey", "cars/Velo", "cars/Marten",
+                    "cars/Harrier"]}
 
 # Components every city car carries on top of the catalogue car.
 CITY_CAR_COMPONENTS = [
@@ -308,7 +316,7 @@ def zebra(name, x, z, along_x, width):
     return group(name, stripes, pos=(x, 0, z))
 
 
-def loop_path(corners, step=18.0, right=4.0):
+def loop_path(corners, step=18.0, right=5.0):
     """Waypoints every `step` m along a closed loop of street corners, kept `right` m to the
     right of the centre line (the right-hand lane)."""
     pts = []
@@ -319,7 +327,7 @@ def loop_path(corners, step=18.0, right=4.0):
         dx, dz = bx - ax, bz - az
         length = math.hypot(dx, dz)
         ux, uz = dx / length, dz / length
-        rx, rz = -uz, ux  # right of the travel direction (x is to the left looking along +z)
+        rx, rz = uz, -ux  # right of the travel direction (x right, z forward), as the lanes
         steps = max(1, int(length // step))
         for s in range(steps):
             t = s * length / steps
@@ -329,10 +337,10 @@ def loop_path(corners, step=18.0, right=4.0):
     return pts
 
 
-def route_objects(name, corners, speed, spawn):
+def route_objects(name, corners, speed, spawn, right):
     """The autopilot's loop, starting at the first point ahead of the spawn point (the first
     side of the loop leads away from it)."""
-    pts = loop_path(corners)
+    pts = loop_path(corners, right=right)
     start = next(k for k, (x, z) in enumerate(pts) if z > spawn[1] + 10)
     pts = pts[start:] + pts[:start]
     return {"name": name, "components": [{"type": "AutopilotPath", "speed": speed}],
@@ -358,6 +366,29 @@ def checkpoints_on(corners, count, width):
             gates.append(checkpoint(f"CheckPoint{len(gates) + 1}", x, z, along_x, width,
                                     not gates))
     return gates
+
+
+def lane_map(grid, offset, mouth_of, closed=(), limit=50):
+    """The street map of the traffic lanes: a crossing at every junction of the grid, a street
+    between neighbours, except the stretches in `closed` (pairs of crossing names)."""
+    name = lambda i, j: f"X{i}_{j}"  # noqa: E731
+    crossings = {name(i, j): {"at": [x, 0, z], "mouth": mouth_of(i, j)}
+                 for i, x in enumerate(grid.xs) for j, z in enumerate(grid.zs)}
+    streets = []
+    for i in range(len(grid.xs)):
+        for j in range(len(grid.zs)):
+            for a, b in (((i, j), (i + 1, j)), ((i, j), (i, j + 1))):
+                if b[0] >= len(grid.xs) or b[1] >= len(grid.zs):
+                    continue
+                if (a, b) in closed or (b, a) in closed:
+                    continue
+                streets.append({"from": name(*a), "to": name(*b)})
+    return {"laneOffset": offset, "speedLimit": limit, "crossings": crossings, "streets": streets}
+
+
+def lanes_object(street_map):
+    return {"name": "Lanes",
+            "components": [{"type": "TrafficLanes", "lanes": make_lanes.build(street_map)}]}
 
 
 # ----------------------------------------------------------------------------- shared scene parts
@@ -463,7 +494,7 @@ def city_layout():
 
 
 CITY_ROUTE = [(-100, -100), (-100, 200), (200, 200), (200, -100)]
-CITY_SPAWN = (-100 - 4, -60)  # right-hand lane of the street x = -100, heading +z
+CITY_SPAWN = (-100 + 5, -60)  # right-hand lane of the street x = -100, heading +z
 # The construction pit: a gap across the street z = -300 between x = 300 and 400, with a jump
 # ramp in front of it; a car that falls in is lifted out beyond.
 CITY_PIT = (330, 352, -311, -289)  # x0, x1, z0, z1
@@ -565,7 +596,6 @@ def city_scene(traffic):
         ramp("Ramp_Pit", px0 - 16, -300, 90, length=14, rise=2.6),
         ramp("Ramp_Square1", 30, -70, 45),
         ramp("Ramp_Square2", 70, -30, 225),
-        ramp("Ramp_Side", -400, 140, 0),
     ]))
     pit_walls = [
         box("PitWall_W", (px0, -12, -300), (0.6, 24, pz1 - pz0), "#7a6a55", shadows=False),
@@ -590,7 +620,11 @@ def city_scene(traffic):
         signs.append(arrow_sign(f"Sign{k + 1}", x - 11, z - 11))
     signs.append(arrow_sign("Sign5", -92, -30))
     objs.append(group("Signs", signs))
-    objs.append(route_objects("AutopilotPath", route, 13, CITY_SPAWN))
+    objs.append(route_objects("AutopilotPath", route, 13, CITY_SPAWN, 5.0))
+    # Traffic on every street but the one with the pit.
+    pit_street = ((3 + 6, 3), (4 + 6, 3))
+    objs.append(lanes_object(lane_map(grid, 2.0, lambda i, j: 13 if 6 in (i, j) else 10,
+                                      closed={pit_street})))
 
     coin_spots = [(-300 + 4, -250), (-300 + 4, -200), (-300 + 4, -150), (0 - 4, 350),
                   (50, -200 + 4), (100, -200 + 4), (150, -200 + 4), (400 + 4, 100),
@@ -608,7 +642,7 @@ def city_scene(traffic):
 CITY2_RIVER = (120, 144)  # x0, x1 of the river gap
 CITY2_SEA_Z = -430  # the promenade's sea edge
 CITY2_ROUTE = [(-280, -360), (-280, 200), (420, 200), (420, -360)]
-CITY2_SPAWN = (-280 - 4, -320)
+CITY2_SPAWN = (-280 + 7, -320)
 CITY2_SLIPWAY = (-70, -40)  # z range on the west bank where the river railing is open
 CITY2_SLIPWAY_BLOCK = (5, 2, 0)
 
@@ -783,7 +817,7 @@ def city2_scene(traffic):
         ramp("Ramp_Slipway", rx0 - 20, (CITY2_SLIPWAY[0] + CITY2_SLIPWAY[1]) / 2, 90, length=12,
              rise=1.8),
         ramp("Ramp_Promenade", -500, CITY2_SEA_Z + 12, 90),
-        ramp("Ramp_Boulevard", 560 + 4, 300, 0),
+        ramp("Ramp_Beach", 300, CITY2_SEA_Z + 16, 270),
     ]))
     # The slipway: a paved run down to the river's open edge on the west bank.
     objs.append(box("Slipway", (rx0 - 30, PAVEMENT_HEIGHT + 0.01, sum(CITY2_SLIPWAY) / 2),
@@ -793,7 +827,8 @@ def city2_scene(traffic):
     objs.append(group("CheckPoints", checkpoints_on(route, 12, 30)))
     signs = [arrow_sign(f"Sign{k + 1}", x - 19, z + 19) for k, (x, z) in enumerate(route)]
     objs.append(group("Signs", signs))
-    objs.append(route_objects("AutopilotPath", route, 15, CITY2_SPAWN))
+    objs.append(route_objects("AutopilotPath", route, 15, CITY2_SPAWN, 7.0))
+    objs.append(lanes_object(lane_map(grid, 3.0, lambda i, j: 17 if j == 0 else 14, limit=60)))
 
     coin_spots = [(-560 + 4, -300), (-560 + 4, -250), (-420, -80 - 5), (-140 + 5, 100),
                   (0, 340 + 5), (270 - 5, 60), (560 + 5, -150), (560 + 5, -100),
@@ -817,6 +852,7 @@ def city_car(name, traffic_shown):
     for child in car["children"]:
         if child["name"] == "TrafficSpawner":
             child["active"] = traffic_shown
+            child["components"] = [dict(TRAFFIC)]
     return car
 
 
@@ -879,8 +915,18 @@ def dump(value, depth=0):
     return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
 
 
+def lanes_text(o):
+    """The lane graph with one lane a line."""
+    comp = o["components"][0]
+    lanes = ",\n".join("  " + json.dumps(lane, separators=(",", ":")) for lane in comp["lanes"])
+    return (f'{{"name":"{o["name"]}","components":[{{"type":"TrafficLanes","lanes":[\n'
+            f"{lanes}\n ]}}]}}")
+
+
 def scene_text(scene):
-    return '{"objects":[\n' + ",\n".join(" " + dump(o, 1) for o in scene["objects"]) + "\n]}\n"
+    parts = [" " + (lanes_text(o) if o["name"] == "Lanes" else dump(o, 1))
+             for o in scene["objects"]]
+    return '{"objects":[\n' + ",\n".join(parts) + "\n]}\n"
 
 
 def outputs():

@@ -18,6 +18,7 @@
 #include "drive/game_mode_controller.hpp"
 #include "platform/engine/display.hpp"
 #include "platform/engine/scene_desc.hpp"
+#include "platform/traffic/traffic_spawner.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/autopilot.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
@@ -163,6 +164,37 @@ TEST(Cities, TheTrafficSpawnerIsShownOnlyInTheTrafficVariants) {
     GameObject* spawner = city.player()->findDescendant("TrafficSpawner");
     ASSERT_NE(spawner, nullptr);
     EXPECT_EQ(spawner->activeSelf(), std::string(scene).find("Traffic") != std::string::npos);
+  }
+}
+
+int trafficCars(City& city) {
+  int n = 0;
+  city.each([&](GameObject& o) {
+    if (o.tag() == "Traffic" && !o.destroyed()) ++n;
+  });
+  return n;
+}
+
+TEST(Cities, TrafficDrivesInTheTrafficVariantsOnlyAndGoesWithItsSpawner) {
+  for (const char* scene : kCities) {
+    SCOPED_TRACE(scene);
+    const bool traffic = std::string(scene).find("Traffic") != std::string::npos;
+    City city(scene);
+    city.frames(1);
+    engageAutopilot(city.controller(), AutopilotMode::Waypoints);
+    city.frames(30 * 100);
+    const int cars = trafficCars(city);
+    if (!traffic) {
+      EXPECT_EQ(cars, 0);
+      continue;
+    }
+    EXPECT_GE(cars, 10);
+    auto* spawner = city.player()->findDescendant("TrafficSpawner")->getComponent<TrafficSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    EXPECT_EQ(spawner->trafficContacts(), 0) << "no traffic car drove into another";
+    city.player()->findDescendant("TrafficSpawner")->setActive(false);
+    city.frames(2);
+    EXPECT_EQ(trafficCars(city), 0);
   }
 }
 

@@ -849,11 +849,28 @@ def city_car(name, traffic_shown):
     car = json.loads((PREFABS / "cars" / f"{name}.json").read_text())
     types = {c["type"] for c in car["components"]}
     car["components"] += [c for c in CITY_CAR_COMPONENTS if c["type"] not in types]
-    for child in car["children"]:
+    for k, child in enumerate(car["children"]):
+        if child["name"] == "Taillights" and not child.get("components"):
+            car["children"][k] = taillight_bar(child)
         if child["name"] == "TrafficSpawner":
             child["active"] = traffic_shown
             child["components"] = [dict(TRAFFIC)]
     return car
+
+
+def taillight_bar(lights):
+    """The tail lights as one bar across the lamps: the brake colour is set on the renderer of
+    the object named "Taillights" itself, and the catalogue car keeps its lamps as children
+    without one."""
+    lamps = [c for c in lights.get("children", []) if c.get("components")]
+    if not lamps:
+        return lights
+    xs = [c["position"][0] for c in lamps]
+    width = max(xs) - min(xs) + max(c["scale"][0] for c in lamps)
+    y, z = lamps[0]["position"][1], lamps[0]["position"][2]
+    return {"name": "Taillights", "position": vec((max(xs) + min(xs)) / 2, y, z),
+            "scale": vec(width, lamps[0]["scale"][1], lamps[0]["scale"][2]),
+            "components": [dict(lamps[0]["components"][0])]}
 
 
 DRIFT_ONLY_HUD = {"TotalPoint_Text", "TimeLeft_Text", "CurrentPoint_Text", "x2", "x3", "x4", "x5",

@@ -17,11 +17,13 @@
 #include "drive/car_spawner.hpp"
 #include "drive/game_mode_controller.hpp"
 #include "platform/engine/display.hpp"
+#include "platform/engine/render_components.hpp"
 #include "platform/engine/scene_desc.hpp"
 #include "platform/traffic/traffic_spawner.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/autopilot.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "platform/vehicle/control/driving_controls.hpp"
 #include "platform/vehicle/physics/car_physics.hpp"
 #include "state/game_keys.hpp"
 
@@ -195,6 +197,26 @@ TEST(Cities, TrafficDrivesInTheTrafficVariantsOnlyAndGoesWithItsSpawner) {
     city.player()->findDescendant("TrafficSpawner")->setActive(false);
     city.frames(2);
     EXPECT_EQ(trafficCars(city), 0);
+  }
+}
+
+TEST(Cities, TheTailLightsTurnRedWithTheBrakePedal) {
+  for (const char* scene : kCities) {
+    SCOPED_TRACE(scene);
+    City city(scene);
+    city.frames(2);
+    GameObject* lights = city.player()->findDescendant("Taillights");
+    ASSERT_NE(lights, nullptr);
+    auto* renderer = lights->getComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr) << "the brake colour goes on this renderer";
+    auto* pedal =
+        city.runtime().find("CityHud/VDXCanvas/Controls/Brake")->getComponent<PedalControl>();
+    pedal->press();
+    city.frames(1);
+    EXPECT_EQ(renderer->color, (Color{1, 0, 0, 1}));
+    pedal->release();
+    city.frames(1);
+    EXPECT_NE(renderer->color, (Color{1, 0, 0, 1}));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "city/city_components.hpp"
 #include "drive/drive_components.hpp"
 #include "garage/savebox_controller.hpp"
+#include "i18n/i18n_components.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/engine/render_components.hpp"
 #include "platform/engine/runtime.hpp"
@@ -22,6 +23,7 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerVehicleComponents(registry);
   registerTrafficComponents(registry);
   registerStateComponents(registry);
+  registerI18nComponents(registry);
   registerGarageComponents(registry);
   registerDriveComponents(registry);
   registerCityComponents(registry);

@@ -1,31 +1,39 @@
 #include "garage/garage_texts.hpp"
 
+#include "i18n/text_service.hpp"
+#include "platform/engine/component.hpp"
+#include "platform/engine/component_registry.hpp"
+#include "platform/store/store.hpp"
+
 namespace qb {
 
-const char* garageHeaderText(GarageHeader header, Language lang) {
+const char* garageHeaderKey(GarageHeader header) {
   switch (header) {
     case GarageHeader::Garage:
-      return pick(lang, "Garaj", "Garage", "Garage");
+      return "garage.header.garage";
     case GarageHeader::Customize:
-      return pick(lang, "Özelleştir", "Anpassen", "Customize");
+      return "garage.header.customize";
     case GarageHeader::Settings:
-      return pick(lang, "Ayarlar", "Einstellungen", "Settings");
+      return "garage.header.options";
     case GarageHeader::Developers:
-      return pick(lang, "Geliştiriciler", "Entwickler", "Developers");
+      return "garage.header.credits";
     case GarageHeader::DailyReward:
-      return pick(lang, "Günlük Ödül", "Tägliche Belohnung", "Daily Reward");
+      return "garage.header.dailyReward";
     case GarageHeader::Title:
       break;
   }
-  return "Quellborne";  // the title reads the same in every language
+  return "garage.header.title";
 }
 
-const char* spoilerButtonText(bool chosen, bool removed, Language lang) {
-  if (chosen)
-    return removed ? pick(lang, "Kaldırıldı", "Entfernt", "Removed")
-                   : pick(lang, "Seçildi", "Ausgewahlt", "Selected");
-  return removed ? pick(lang, "Spoileri Kaldır", "Spoiler Entfernen", "Select Spoiler")
-                 : pick(lang, "Spoileri Seç", "Spoiler Auswahlen", "Select Spoiler");
+const char* spoilerButtonKey(bool chosen, bool removed) {
+  if (chosen) return removed ? "spoiler.removed" : "spoiler.selected";
+  return removed ? "spoiler.remove" : "spoiler.select";
+}
+
+std::string garageText(Component& writer, const char* key) {
+  TextService& texts = textService(writer.runtime());
+  return texts.text(texts.languageCode(writer.store().getString("Language")), key,
+                    writer.type().name, writer.runtime());
 }
 
 }  // namespace qb

@@ -1,18 +1,23 @@
 #pragma once
 
-#include "i18n/language.hpp"
+#include <string>
 
 namespace qb {
 
-// The garage's own texts in the three languages, kept together here until the per-language text
-// tables take them over.
+class Component;
+
+// The garage texts a component picks by its own state, by their keys in the language tables
+// (scenes/texts).
 
 // What the header above the garage panels says.
 enum class GarageHeader { Garage, Customize, Title, Settings, Developers, DailyReward };
-const char* garageHeaderText(GarageHeader header, Language lang);
+const char* garageHeaderKey(GarageHeader header);
 
 // The select-spoiler button's label: `chosen` when the variant shown is the stored one, `removed`
 // when it is variant 0 (no spoiler).
-const char* spoilerButtonText(bool chosen, bool removed, Language lang);
+const char* spoilerButtonKey(bool chosen, bool removed);
+
+// The text of `key` in the stored language, written by `writer` (for the log when it is missing).
+std::string garageText(Component& writer, const char* key);
 
 }  // namespace qb

@@ -85,7 +85,7 @@ void MenuScript::selectedSpoiler(int color, int remove) {
   else if (auto* b = button->getComponent<Button>())
     b->color = tint;
   if (auto* label = button->getComponentInChildren<Label>())
-    label->text = spoilerButtonText(color == 1, remove == 1, storedLanguage(store()));
+    label->text = garageText(*this, spoilerButtonKey(color == 1, remove == 1));
 }
 
 void MenuScript::ShowSmokeColor() {

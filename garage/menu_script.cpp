@@ -39,7 +39,7 @@ void MenuScript::onStart() {
   if (Toggle* t = soundToggle.get()) t->setIsOn(store().getInt(keys::kSound) != 0);
 }
 
-void MenuScript::setHeader(const char* text) {
+void MenuScript::setHeader(const std::string& text) {
   if (Label* header = panelHeaderText.get()) header->text = text;
 }
 
@@ -54,10 +54,9 @@ void MenuScript::glide(const ObjectRef& target, float turnRate) {
 }
 
 void MenuScript::onUpdate() {
-  const Language lang = storedLanguage(store());
   if (visible(buttons) && !visible(optionsMenu) && !visible(infoMenu)) setShown(backButton, false);
   if (garageOn && !menuOn && !customizeOn) {
-    setHeader(garageHeaderText(GarageHeader::Garage, lang));
+    setHeader(garageText(*this, garageHeaderKey(GarageHeader::Garage)));
     if (GameObject* o = cameraAnimator.get())
       if (Component* animation = o->getComponentByType(cameraAnimatorComponent))
         animation->setEnabled(false);
@@ -65,11 +64,11 @@ void MenuScript::onUpdate() {
   }
   if (menuOn && !garageOn && !customizeOn) {
     if (!visible(optionsMenu) && !visible(infoMenu) && !visible(dailyRewardPanel))
-      setHeader(garageHeaderText(GarageHeader::Title, lang));
+      setHeader(garageText(*this, garageHeaderKey(GarageHeader::Title)));
     glide(firstCamTransform, kMenuTurn);
   }
   if (customizeOn && !menuOn && !garageOn) {
-    setHeader(garageHeaderText(GarageHeader::Customize, lang));
+    setHeader(garageText(*this, garageHeaderKey(GarageHeader::Customize)));
     glide(smokeOn ? wheelSmokeTransform : customizeCamTransform, kCustomTurn);
   }
   if (runtime().input().keyDown(Key::Escape)) {
@@ -124,17 +123,16 @@ void MenuScript::Back() {
   }
 
   // The panel step: the first open panel closes.
-  const Language lang = storedLanguage(store());
   if (visible(infoMenu)) {
     setShown(buttons, true);
     setShown(infoMenu, false);
     setShown(dailyRewardButton, true);
-    setHeader(garageHeaderText(GarageHeader::Title, lang));
+    setHeader(garageText(*this, garageHeaderKey(GarageHeader::Title)));
   } else if (visible(optionsMenu)) {
     setShown(buttons, true);
     setShown(optionsMenu, false);
     setShown(dailyRewardButton, true);
-    setHeader(garageHeaderText(GarageHeader::Title, lang));
+    setHeader(garageText(*this, garageHeaderKey(GarageHeader::Title)));
   } else if (visible(gameModeMenu)) {
     setShown(gameModeMenu, false);
     setShown(buttons, true);
@@ -182,19 +180,19 @@ void MenuScript::Options() {
   setShown(buttons, false);
   setShown(optionsMenu, true);
   setShown(backButton, true);
-  setHeader(garageHeaderText(GarageHeader::Settings, storedLanguage(store())));
+  setHeader(garageText(*this, garageHeaderKey(GarageHeader::Settings)));
 }
 
 void MenuScript::Credits() {
   setShown(buttons, false);
   setShown(infoMenu, true);
   setShown(backButton, true);
-  setHeader(garageHeaderText(GarageHeader::Developers, storedLanguage(store())));
+  setHeader(garageText(*this, garageHeaderKey(GarageHeader::Developers)));
 }
 
 void MenuScript::DailyRewardHeaderText(const std::string& text) {
-  setHeader(garageHeaderText(text == "On" ? GarageHeader::DailyReward : GarageHeader::Title,
-                             storedLanguage(store())));
+  setHeader(garageText(
+      *this, garageHeaderKey(text == "On" ? GarageHeader::DailyReward : GarageHeader::Title)));
 }
 
 void MenuScript::Facebook() { linkOpener(runtime()).open(facebookAddress); }

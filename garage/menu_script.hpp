@@ -93,7 +93,7 @@ class MenuScript : public Component {
 
  private:
   void glide(const ObjectRef& target, float turnRate);
-  void setHeader(const char* text);
+  void setHeader(const std::string& text);
   void spoilerWidgetRule();
   bool currentCarHasSpoiler() const;
   CarController* currentController() const;

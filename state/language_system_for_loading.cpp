@@ -1,18 +1,13 @@
 #include "state/language_system_for_loading.hpp"
 
 #include "i18n/language.hpp"
+#include "i18n/text_service.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/engine/component_registry.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
 
 namespace qb {
-
-namespace {
-const char* loadingLabel(Language lang) {
-  return pick(lang, "Yükleniyor...", "Laden...", "Loading...");
-}
-}  // namespace
 
 void languageSystemForLoading::onCreate() {
   Store& s = store();
@@ -27,7 +22,8 @@ void languageSystemForLoading::onCreate() {
     code = languageCodeForDevice(runtime().systemLanguage());
     s.setString("Language", code);
   }
-  if (loadingText) loadingText->text = loadingLabel(languageFromCode(code));
+  TextService& texts = textService(runtime());
+  texts.show(loadingText.get(), texts.languageCode(code), "languageSystemForLoading", runtime());
   invoke("loadScene", delay);
 }
 

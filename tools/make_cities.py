@@ -883,6 +883,10 @@ def city_hud():
     hud = json.loads((PREFABS / "ui" / "DriftHud.json").read_text())
     hud["name"] = "CityHud"
     hud["components"] = [c for c in hud["components"] if c["type"] != "GameOverMenu"]
+    # No results screen in a city: fields that point into it go.
+    for c in hud["components"]:
+        for key in [k for k, v in c.items() if isinstance(v, str) and v.startswith("GameOverCanvas")]:
+            del c[key]
     hud["components"] += [
         {"type": "Fren", "target": "VDXCanvas/Controls/Brake"},
         {"type": "RepairScript"},

@@ -15,8 +15,10 @@
 #include "city/look_at_target.hpp"
 #include "city/package_type.hpp"
 #include "drive/car_spawner.hpp"
+#include "drive/check_settings.hpp"
 #include "drive/game_mode_controller.hpp"
 #include "platform/engine/display.hpp"
+#include "platform/engine/input.hpp"
 #include "platform/engine/render_components.hpp"
 #include "platform/engine/scene_desc.hpp"
 #include "platform/traffic/traffic_spawner.hpp"
@@ -155,6 +157,21 @@ TEST(Cities, TheObjectsTheCityComponentsLookUpAreThere) {
     });
     EXPECT_EQ(colours.size(), 3u) << "packages of every colour";
     EXPECT_GE(signs, 4);
+  }
+}
+
+TEST(Cities, TheBackKeyPausesTheDriveAndTheSettingsApplierIsThere) {
+  for (const char* scene : kCities) {
+    SCOPED_TRACE(scene);
+    City city(scene);
+    city.frames(1);
+    EXPECT_NE(city.runtime().findComponent<CheckSettings>(), nullptr);
+    EXPECT_EQ(city.runtime().find("PauseCanvas"), nullptr);
+    city.runtime().input().press(Key::Escape);
+    city.runtime().input().setPendingRelease(Key::Escape);
+    city.frames(1);
+    EXPECT_NE(city.runtime().find("PauseCanvas"), nullptr);
+    EXPECT_EQ(city.runtime().timeScale(), 0);
   }
 }
 

@@ -102,7 +102,7 @@ PALETTES = {
         "Apartment": [("Brick", "#9a4a3a", "#2b3440"), ("Sand", "#c9b48e", "#27303a"),
                       ("Grey", "#8e949b", "#1f2833")],
         "Office": [("Steel", "#6e7f8f", "#9fb8cc"), ("Stone", "#b9b2a4", "#3b4a5a")],
-        "Tower": [("Blue", "#3c5a78", "#c8d6e2"), ("Dark", "#2a3038", "#8a96a3"),
+        "Tower": [("Blue", "#3c5a78", "#c8d6e2"), ("Dark", "#3a4450", "#9aa6b3"),
                   ("Teal", "#2f6b6b", "#d0dcdc")],
         "Shop": [("Red", "#b23b3b", "#263038"), ("Cream", "#e3d8bf", "#2f5d50")],
     },
@@ -126,6 +126,9 @@ def building_prefab(family, colour_name, body, trim):
     if cap:
         roof = "#3a3f45" if family != "Villa" else trim
         children.append(box("Roof", (0, 0.51, 0), (1.03, 0.02, 1.03), roof, shadows=False))
+    if family in ("Tower", "Office"):
+        # A plant room set back on the roof.
+        children.append(box("PlantRoom", (0.1, 0.53, -0.05), (0.45, 0.05, 0.4), "#80868c"))
     return {
         "name": f"{family}_{colour_name}",
         "tag": "Building",
@@ -471,7 +474,13 @@ def outskirts(x0, x1, z0, z1, colour, south):
     return out
 
 
-def pickups_and_packages(prefix, spots, package_spots):
+def pickups_and_packages(prefix, spots, package_spots, route):
+    """The money pickups under one parent and the packages, three colours in turn. None lies on
+    the checkpoint route, so a run there pays for gates only."""
+    path = loop_path(route, step=5.0, right=0.0)
+    for x, z in spots + package_spots:
+        if min(math.hypot(x - px, z - pz) for px, pz in path) < 16:
+            raise SystemExit(f"pickup at {x}, {z} lies on the checkpoint route")
     coins = [coin(f"{prefix}Coin{k + 1:02d}", x, z) for k, (x, z) in enumerate(spots)]
     packs = []
     colours = ["Green", "Blue", "Red"]
@@ -493,8 +502,8 @@ def city_layout():
     return Grid(xs, zs, wx, wz)
 
 
-CITY_ROUTE = [(-100, -100), (-100, 200), (200, 200), (200, -100)]
-CITY_SPAWN = (-100 + 5, -60)  # right-hand lane of the street x = -100, heading +z
+CITY_ROUTE = [(-300, -200), (-300, 300), (100, 300), (100, 0), (400, 0), (400, -200)]
+CITY_SPAWN = (-300 + 5, -160)  # right-hand lane of the street x = -100, heading +z
 # The construction pit: a gap across the street z = -300 between x = 300 and 400, with a jump
 # ramp in front of it; a car that falls in is lifted out beyond.
 CITY_PIT = (330, 352, -311, -289)  # x0, x1, z0, z1
@@ -614,11 +623,10 @@ def city_scene(traffic):
                                   mesh="cylinder", shadows=False)]))
 
     route = CITY_ROUTE
-    objs.append(group("CheckPoints", checkpoints_on(route, 10, 16)))
+    objs.append(group("CheckPoints", checkpoints_on(route, 12, 16)))
     signs = []
     for k, (x, z) in enumerate(route):
         signs.append(arrow_sign(f"Sign{k + 1}", x - 11, z - 11))
-    signs.append(arrow_sign("Sign5", -92, -30))
     objs.append(group("Signs", signs))
     objs.append(route_objects("AutopilotPath", route, 13, CITY_SPAWN, 5.0))
     # Traffic on every street but the one with the pit.
@@ -626,12 +634,12 @@ def city_scene(traffic):
     objs.append(lanes_object(lane_map(grid, 2.0, lambda i, j: 13 if 6 in (i, j) else 10,
                                       closed={pit_street})))
 
-    coin_spots = [(-300 + 4, -250), (-300 + 4, -200), (-300 + 4, -150), (0 - 4, 350),
-                  (50, -200 + 4), (100, -200 + 4), (150, -200 + 4), (400 + 4, 100),
+    coin_spots = [(-500 + 4, -250), (-500 + 4, -200), (-500 + 4, -150), (0 - 4, 450),
+                  (50, -400 + 4), (100, -400 + 4), (150, -400 + 4), (500 + 4, 100),
                   (-500 - 4, 300), (300, 400 - 4), (-200, 500 + 4), (500 + 4, -450)]
     package_spots = [(-200 + 4, 340), (-150, -400 - 4), (450, 300 + 4), (-460, -100 + 4),
                      (100 - 4, 460), (350, -500 + 4)]
-    objs += pickups_and_packages(prefix, coin_spots, package_spots)
+    objs += pickups_and_packages(prefix, coin_spots, package_spots, route)
     cars = [f"city_cars/{n}" for n in CAR_NAMES]
     objs += scripts_object(CITY_SPAWN, 0, cars)
     return {"objects": objs}
@@ -744,6 +752,9 @@ def city2_scene(traffic):
                               shadows=False))
             seafront = j == 0
             park = (i, j) in {(4, 2), (1, 4), (7, 3)}
+            if not park:
+                blocks.append(box(f"Garden_{i}_{j}_{part}", (cx, PAVEMENT_HEIGHT + 0.02, cz),
+                                  (w - 8, 0.04, d - 8), "#8fb86a", shadows=False))
             if park:
                 blocks.append(box(f"Lawn_{i}_{j}_{part}", (cx, PAVEMENT_HEIGHT + 0.02, cz),
                                   (w - 10, 0.04, d - 10), "#79b35a", shadows=False))
@@ -832,11 +843,11 @@ def city2_scene(traffic):
 
     coin_spots = [(-560 + 4, -300), (-560 + 4, -250), (-420, -80 - 5), (-140 + 5, 100),
                   (0, 340 + 5), (270 - 5, 60), (560 + 5, -150), (560 + 5, -100),
-                  (-100, CITY2_SEA_Z + 8), (300, CITY2_SEA_Z + 8), (600, 480 - 5),
+                  (-100, CITY2_SEA_Z + 8), (200, CITY2_SEA_Z + 8), (600, 480 - 5),
                   (-650, 340 + 5)]
     package_spots = [(-140 + 5, -150), (270 + 5, 300), (-600, -220 + 5), (0 - 5, -10),
                      (620, 60 + 5), (-420 + 5, 420)]
-    objs += pickups_and_packages(prefix, coin_spots, package_spots)
+    objs += pickups_and_packages(prefix, coin_spots, package_spots, route)
     folder = "city_traffic_cars" if traffic else "city_cars"
     cars = [f"{folder}/{n}" for n in CAR_NAMES]
     objs += scripts_object(CITY2_SPAWN, 0, cars)

@@ -239,7 +239,8 @@ TEST(Cities, TheTailLightsTurnRedWithTheBrakePedal) {
 
 struct RunResult {
   int money = 0;
-  int gates = 0;
+  int gates = 0;  // times the shown checkpoint moved on
+  int chain = 0;  // checkpoints in the chain
   std::vector<std::string> payments;
 };
 
@@ -254,6 +255,7 @@ RunResult checkpointRun(const char* scene, float seconds) {
   engageAutopilot(city.controller(), AutopilotMode::Waypoints);
   GameObject* course = city.runtime().find("CheckPoints");
   RunResult r;
+  r.chain = static_cast<int>(course->children().size());
   std::size_t shown = 0;
   GameObject* label = nullptr;
   city.each([&](GameObject& o) {
@@ -267,11 +269,6 @@ RunResult checkpointRun(const char* scene, float seconds) {
       if (course->children()[k]->activeSelf()) now = k;
     if (now != shown) ++r.gates;
     shown = now;
-    if (getenv("QB_TRACE") && i % 60 == 0) {
-      const Vec3 p = city.player()->position();
-      printf("t=%d  %.1f %.1f %.1f  v=%.1f gate=%zu\n", i / 30, p.x, p.y, p.z,
-             city.controller().speedKmh(), shown);
-    }
     const int money = city.session.store().getInt("Money");
     if (money != lastMoney) r.payments.push_back(label->getComponent<Label>()->text);
     lastMoney = money;
@@ -283,8 +280,8 @@ RunResult checkpointRun(const char* scene, float seconds) {
 TEST(Cities, ACheckpointRunPays300ForEveryGateAlongTheRoute) {
   for (const char* scene : {"City", "City2"}) {
     SCOPED_TRACE(scene);
-    const RunResult run = checkpointRun(scene, 240);
-    EXPECT_GE(run.gates, 12) << "the chain went round past its first gate again";
+    const RunResult run = checkpointRun(scene, 300);
+    EXPECT_GT(run.gates, run.chain) << "the chain went round past its first gate again";
     EXPECT_EQ(run.money, 300 * run.gates);
     for (const std::string& text : run.payments) EXPECT_EQ(text, "+300");
   }

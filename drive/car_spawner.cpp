@@ -24,7 +24,8 @@ void CarSpawner::onCreate() {
   if (!chosen) return;
 
   const Vec3 at = spawnTransform ? spawnTransform->position() : object().position();
-  GameObject* copy = runtime().instantiate(*chosen.desc, at, object().rotation());
+  GameObject* copy =
+      runtime().instantiate(carChanges.applyTo(*chosen.desc), at, object().rotation());
   if (!copy) return;
   // The template's own name: the stored tuning is keyed by it.
   copy->setName(chosen.desc->root->name);

@@ -15,6 +15,7 @@ class CarSpawner : public Component {
  public:
   ObjectRef spawnTransform;     // the spawn point; only its position is used
   std::vector<PrefabRef> cars;  // in catalogue order: entry i is the car owned under "Car" + i
+  PrefabPatch carChanges;       // what this scene adds to every car (an arena's drift scorer)
   ObjectRef car;                // the spawned player car
 
   void onCreate() override;

@@ -87,7 +87,9 @@ void registerExits(ComponentRegistry& r) {
 void registerSetUp(ComponentRegistry& r) {
   r.add<CarSpawner>("CarSpawner")
       .field("spawnTransform", &CarSpawner::spawnTransform)
-      .field("cars", &CarSpawner::cars)
+      .field("cars", &CarSpawner::cars, rules::notEmpty())
+      .required()
+      .field("carChanges", &CarSpawner::carChanges)
       .field("car", &CarSpawner::car);
 
   r.add<GameModeController>("GameModeController")

@@ -7,24 +7,11 @@
 #include "platform/engine/pause.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
+#include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/player_cars.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
 
 namespace qb {
-
-namespace {
-// Puts one widget where another one sits.
-void moveTo(GameObject& what, const GameObject& where) {
-  what.setPosition(where.position());
-  auto* to = what.getComponent<LayoutRect>();
-  const auto* from = where.getComponent<LayoutRect>();
-  if (to && from) {
-    to->anchor = from->anchor;
-    to->pivot = from->pivot;
-    to->position = from->position;
-  }
-}
-}  // namespace
 
 void PauseMenu::onStart() {
   setShown(gear, false);
@@ -33,7 +20,7 @@ void PauseMenu::onStart() {
   playerCar = car ? car->handle() : ObjectRef();
   driftingScript = ComponentRef<CarDrifting>(car ? car->getComponent<CarDrifting>() : nullptr);
   Control(store().getString("ControlType"));
-  if (isDriftArena(runtime().sceneName()) && handbrake && gear) moveTo(*handbrake, *gear);
+  if (isDriftArena(runtime().sceneName()) && handbrake && gear) placeWidgetLike(*handbrake, *gear);
   GameObject* player = runtime().findWithTag("Music");
   music = ComponentRef<AudioSource>(player ? player->getComponent<AudioSource>() : nullptr);
 }

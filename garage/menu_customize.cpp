@@ -8,6 +8,7 @@
 #include "garage/shown.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
+#include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
 #include "state/saved_keys.hpp"
 
@@ -15,18 +16,6 @@ namespace qb {
 
 namespace {
 constexpr float kCloseControllerDelay = 3.0f;  // s after saving before the car stops
-
-// Puts one widget where another one sits (its world place and its layout slot).
-void moveTo(GameObject& what, const GameObject& where) {
-  what.setPosition(where.position());
-  auto* to = what.getComponent<LayoutRect>();
-  const auto* from = where.getComponent<LayoutRect>();
-  if (to && from) {
-    to->anchor = from->anchor;
-    to->pivot = from->pivot;
-    to->position = from->position;
-  }
-}
 }  // namespace
 
 CarController* MenuScript::currentController() const {
@@ -62,7 +51,7 @@ void MenuScript::Customize() {
   if (const GameObject* slot =
           (offered ? wheelSmokeButtonTransform : selectSpoilerButtonTransform).get();
       smoke && slot)
-    moveTo(*smoke, *slot);
+    placeWidgetLike(*smoke, *slot);
   if (!offered) setShown(palette, false);
   selectedSpoiler(1, store().getInt(keys::kSpoiler) == 0 ? 1 : 0);
 }

@@ -33,6 +33,6 @@ echo "== build and test with sanitizers"
 "$root/tools/build.sh" "$root/build-sanitize" -DQB_SANITIZE=ON -DQB_TESTS=ON -DQB_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_tests --test-dir "$root/build-sanitize" --output-on-failure -j"$jobs"
-echo "== fuzz every target briefly"
+echo "== fuzz the file readers for a short while"
 "$root/tools/fuzz.sh" 20
 echo "== all tests passed"

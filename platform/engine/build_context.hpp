@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 namespace qb {
 
 class GameObject;
+struct ObjectDesc;
 struct PrefabDesc;
 
 // What a field reader may ask of the scene builder while a file is turned into objects.
@@ -20,8 +23,14 @@ class BuildContext {
   // the target (for example when it lacks the component the field needs).
   virtual void deferReference(std::string path, Resolve resolve) = 0;
   // A prefab by its name below the prefab folder ("cars/Car0"); null with `error` set if it
-  // cannot be loaded.
+  // cannot be loaded or if building it would lead back to a prefab being built (a spawner that
+  // lists its own prefab).
   virtual const PrefabDesc* prefab(std::string_view name, std::string& error) = 0;
+  // Reads changes meant for a prefab chosen later (a PrefabPatch field); null with `error` set.
+  virtual std::shared_ptr<const ObjectDesc> parsePatch(const nlohmann::json& j,
+                                                       std::string& error) = 0;
+  // The file whose fields are being read.
+  virtual const std::string& file() const = 0;
 };
 
 }  // namespace qb

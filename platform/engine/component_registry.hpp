@@ -30,6 +30,7 @@ struct FieldInfo {
   std::string name;
   std::string expected;
   std::function<std::optional<std::string>(Component&, const nlohmann::json&, BuildContext&)> apply;
+  bool required = false;  // a file that names the type must set it
 };
 
 struct ComponentType {
@@ -77,6 +78,7 @@ class ComponentRegistry {
 }  // namespace qb
 
 #include "platform/engine/field_codecs.hpp"
+#include "platform/engine/field_rules.hpp"
 
 namespace qb {
 
@@ -96,6 +98,23 @@ class TypeBuilder {
     type_.fields.push_back(std::move(f));
     return *this;
   }
+  // A field whose value must also meet `rule` (a range, a list that is not empty).
+  template <class M>
+  TypeBuilder& field(std::string name, M T::*member, FieldRule<std::type_identity_t<M>> rule) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.expected = FieldCodec<M>::expected() + ", " + rule.text;
+    f.apply = [member, rule = std::move(rule)](Component& c, const nlohmann::json& j,
+                                               BuildContext& ctx) -> std::optional<std::string> {
+      M& value = static_cast<T&>(c).*member;
+      if (auto e = FieldCodec<M>::read(j, value, ctx)) return e;
+      if (!rule.holds(value))
+        return "expected " + FieldCodec<M>::expected() + ", " + rule.text + ", got " + briefJson(j);
+      return std::nullopt;
+    };
+    type_.fields.push_back(std::move(f));
+    return *this;
+  }
   // A field with custom parsing (for example a table of named parameters).
   TypeBuilder& field(
       std::string name, std::string expected,
@@ -107,6 +126,11 @@ class TypeBuilder {
       return apply(static_cast<T&>(c), j, ctx);
     };
     type_.fields.push_back(std::move(f));
+    return *this;
+  }
+  // The field registered last must be set wherever the type is used.
+  TypeBuilder& required() {
+    type_.fields.back().required = true;
     return *this;
   }
   TypeBuilder& op(std::string name, void (T::*fn)()) {

@@ -22,6 +22,13 @@ struct FieldCodec;
 
 using CodecResult = std::optional<std::string>;
 
+// A short quote of a value for messages ("-5", "\"#0x1234\"", "an empty array").
+std::string briefJson(const nlohmann::json& j);
+// Reads a whole number that fits `lo`..`hi`; what a message says when it does not.
+CodecResult readWholeNumber(const nlohmann::json& j, long long lo, long long hi, long long& out);
+// Reads a number a float holds (finite, within about 3.4e38).
+CodecResult readFloat(const nlohmann::json& j, float& out);
+
 template <>
 struct FieldCodec<bool> {
   static std::string expected() { return "true or false"; }
@@ -36,14 +43,12 @@ template <>
 struct FieldCodec<int> {
   static std::string expected() { return "a whole number"; }
   static CodecResult read(const nlohmann::json& j, int& out, BuildContext&) {
-    if (j.is_number_integer()) {
-      auto v = j.get<long long>();
-      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-        return "expected a 32-bit whole number";
-      out = static_cast<int>(v);
-      return std::nullopt;
-    }
-    return "expected " + expected();
+    long long v = 0;
+    if (auto e =
+            readWholeNumber(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v))
+      return e;
+    out = static_cast<int>(v);
+    return std::nullopt;
   }
 };
 
@@ -51,9 +56,7 @@ template <>
 struct FieldCodec<float> {
   static std::string expected() { return "a number"; }
   static CodecResult read(const nlohmann::json& j, float& out, BuildContext&) {
-    if (!j.is_number()) return "expected " + expected();
-    out = j.get<float>();
-    return std::nullopt;
+    return readFloat(j, out);
   }
 };
 
@@ -61,7 +64,7 @@ template <>
 struct FieldCodec<std::string> {
   static std::string expected() { return "a string"; }
   static CodecResult read(const nlohmann::json& j, std::string& out, BuildContext&) {
-    if (!j.is_string()) return "expected " + expected();
+    if (!j.is_string()) return "expected " + expected() + ", got " + briefJson(j);
     out = j.get<std::string>();
     return std::nullopt;
   }
@@ -129,6 +132,14 @@ struct FieldCodec<ComponentRef<T>> {
 };
 
 template <>
+struct FieldCodec<PrefabPatch> {
+  static std::string expected() {
+    return "{\"components\": [...], \"overrides\": [...], \"children\": [...], \"hide\": [...]}";
+  }
+  static CodecResult read(const nlohmann::json& j, PrefabPatch& out, BuildContext& ctx);
+};
+
+template <>
 struct FieldCodec<PrefabRef> {
   static std::string expected() { return "a prefab name"; }
   static CodecResult read(const nlohmann::json& j, PrefabRef& out, BuildContext& ctx) {
@@ -151,7 +162,7 @@ struct FieldCodec<OperationBinding> {
 
 template <class M>
 struct FieldCodec<std::vector<M>> {
-  static std::string expected() { return "an array of " + FieldCodec<M>::expected(); }
+  static std::string expected() { return "an array, each " + FieldCodec<M>::expected(); }
   static CodecResult read(const nlohmann::json& j, std::vector<M>& out, BuildContext& ctx) {
     if (!j.is_array()) return "expected " + expected();
     // Sized first so deferred references keep pointing at stable elements.

@@ -1,37 +1,22 @@
 #include "platform/engine/scene_library.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include "platform/engine/component_registry.hpp"
+#include "platform/engine/object_parser.hpp"
+#include "platform/engine/scene_json.hpp"
 
 namespace qb {
 
 namespace {
 
-bool readJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+// A name below the prefab folder: no way out of it, nothing the file system reads otherwise.
+bool isPrefabName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+  if (name.find("..") != std::string_view::npos || name.find("//") != std::string_view::npos)
     return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    out = nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    error = file.string() + ": invalid JSON: " + e.what();
-    return false;
-  }
-  return true;
-}
-
-std::optional<std::string> readVec(const nlohmann::json& j, Vec3& out) {
-  if (!j.is_array() || j.size() != 3) return "expected an array of 3 numbers";
-  for (auto& v : j)
-    if (!v.is_number()) return "expected an array of 3 numbers";
-  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
-  return std::nullopt;
+  return std::none_of(name.begin(), name.end(),
+                      [](char c) { return c == '\\' || static_cast<unsigned char>(c) < 0x20; });
 }
 
 }  // namespace
@@ -39,11 +24,16 @@ std::optional<std::string> readVec(const nlohmann::json& j, Vec3& out) {
 SceneLibrary::SceneLibrary(std::filesystem::path dir, const ComponentRegistry& registry)
     : dir_(std::move(dir)), registry_(registry) {}
 
+bool SceneLibrary::readJson(const std::filesystem::path& file, nlohmann::json& out,
+                            std::string& error) const {
+  return readSceneJson(file, {limits_.maxJsonDepth, limits_.maxFileBytes}, out, error);
+}
+
 bool SceneLibrary::loadIndex(std::string& error) {
   if (indexLoaded_) return true;
   nlohmann::json j;
   auto file = dir_ / "index.json";
-  if (!readJsonFile(file, j, error)) return false;
+  if (!readJson(file, j, error)) return false;
   if (!j.is_object() || !j.contains("first") || !j["first"].is_string() || !j.contains("scenes") ||
       !j["scenes"].is_object()) {
     error = file.string() + ": expected {\"first\": name, \"scenes\": {name: file}}";
@@ -76,6 +66,12 @@ bool SceneLibrary::hasScene(std::string_view name, std::string& error) {
 }
 
 const SceneDesc* SceneLibrary::scene(std::string_view name, std::string& error) {
+  const SceneDesc* desc = parseScene(name, error);
+  if (!desc) error = oneLineMessage(error);
+  return desc;
+}
+
+const SceneDesc* SceneLibrary::parseScene(std::string_view name, std::string& error) {
   if (auto it = scenes_.find(name); it != scenes_.end()) return it->second.get();
   if (!loadIndex(error)) return nullptr;
   auto fit = sceneFiles_.find(name);
@@ -86,7 +82,7 @@ const SceneDesc* SceneLibrary::scene(std::string_view name, std::string& error) 
   }
   auto file = dir_ / fit->second;
   nlohmann::json j;
-  if (!readJsonFile(file, j, error)) return nullptr;
+  if (!readJson(file, j, error)) return nullptr;
   const std::string where = file.string();
   if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
     error = where + ": expected {\"objects\": [...]}";
@@ -100,124 +96,55 @@ const SceneDesc* SceneLibrary::scene(std::string_view name, std::string& error) 
   auto desc = std::make_unique<SceneDesc>();
   desc->name = std::string(name);
   desc->file = where;
+  std::size_t described = 0;
+  const ObjectParse parse{where, registry_, this, limits_, &nameRules_, &described};
   for (auto& o : j["objects"]) {
-    auto obj = parseObjectDesc(o, where, "", registry_, this, error);
+    auto obj = parseObjectDesc(o, parse, "", 1, error);
     if (!obj) return nullptr;
     desc->roots.push_back(std::move(obj));
   }
+  if (!checkSiblingNames(desc->roots, where, "", error)) return nullptr;
   return (scenes_[std::string(name)] = std::move(desc)).get();
 }
 
-const PrefabDesc* SceneLibrary::prefab(std::string_view name, std::string& error) {
-  if (auto it = prefabs_.find(name); it != prefabs_.end()) {
-    if (!it->second) error = "prefab '" + std::string(name) + "' refers to itself";
-    return it->second.get();
+const PrefabDesc* SceneLibrary::prefab(std::string_view name, std::string& error, int depth) {
+  if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second.get();
+  if (auto it = std::find(parsing_.begin(), parsing_.end(), name); it != parsing_.end()) {
+    std::string chain;
+    for (; it != parsing_.end(); ++it) chain += *it + " -> ";
+    error = "prefab cycle: " + chain + std::string(name);
+    return nullptr;
   }
-  if (name.empty() || name.find("..") != std::string_view::npos || name.front() == '/') {
+  if (!isPrefabName(name)) {
     error = "bad prefab name '" + std::string(name) + "'";
+    return nullptr;
+  }
+  if (static_cast<int>(parsing_.size()) >= limits_.maxDepth) {
+    error = "prefab '" + std::string(name) + "': prefabs nested deeper than " +
+            std::to_string(limits_.maxDepth) + " levels";
     return nullptr;
   }
   auto file = dir_ / "prefabs" / (std::string(name) + ".json");
   nlohmann::json j;
-  if (!readJsonFile(file, j, error)) {
+  if (!readJson(file, j, error)) {
     error = "prefab '" + std::string(name) + "': " + error;
     return nullptr;
   }
-  prefabs_[std::string(name)] = nullptr;  // guards against a prefab that contains itself
   auto desc = std::make_unique<PrefabDesc>();
   desc->name = std::string(name);
   desc->file = file.string();
-  desc->root = parseObjectDesc(j, desc->file, "", registry_, this, error);
-  if (!desc->root) {
-    prefabs_.erase(std::string(name));
-    return nullptr;
-  }
+  parsing_.push_back(desc->name);
+  std::size_t described = 0;
+  desc->root = parseObjectDesc(j, {desc->file, registry_, this, limits_, &nameRules_, &described},
+                               "", depth, error);
+  parsing_.pop_back();
+  if (!desc->root) return nullptr;
   return (prefabs_[std::string(name)] = std::move(desc)).get();
 }
 
 std::unique_ptr<ObjectDesc> parseObjectDesc(const nlohmann::json& j, const std::string& where,
-                                            const std::string& parentPath,
-                                            const ComponentRegistry& registry,
-                                            SceneLibrary* prefabs, std::string& error) {
-  auto desc = std::make_unique<ObjectDesc>();
-  std::string path = parentPath;
-  auto fail = [&](const std::string& field, const std::string& what) {
-    error = where + ": object '" + (path.empty() ? "?" : path) + "'" +
-            (field.empty() ? "" : ": field '" + field + "'") + ": " + what;
-    return nullptr;
-  };
-  if (!j.is_object()) return fail("", "expected an object description");
-  if (j.contains("name")) {
-    if (!j["name"].is_string()) return fail("name", "expected a string");
-    desc->name = j["name"].get<std::string>();
-    desc->hasName = true;
-  }
-  path = parentPath.empty() ? desc->name : parentPath + "/" + desc->name;
-  if (j.contains("prefab")) {
-    if (!j["prefab"].is_string()) return fail("prefab", "expected a prefab name");
-    if (!prefabs) return fail("prefab", "prefabs are not available here");
-    std::string perr;
-    desc->prefab = prefabs->prefab(j["prefab"].get<std::string>(), perr);
-    if (!desc->prefab) return fail("prefab", perr);
-    if (!desc->hasName) {
-      desc->name = desc->prefab->root->name;
-      path = parentPath.empty() ? desc->name : parentPath + "/" + desc->name;
-    }
-  } else if (!desc->hasName) {
-    return fail("name", "missing");
-  }
-  for (auto& [key, v] : j.items()) {
-    if (key == "name" || key == "prefab") continue;
-    if (key == "tag") {
-      if (!v.is_string()) return fail(key, "expected a string");
-      desc->tag = v.get<std::string>();
-      desc->hasTag = true;
-    } else if (key == "active") {
-      if (!v.is_boolean()) return fail(key, "expected true or false");
-      desc->active = v.get<bool>();
-      desc->hasActive = true;
-    } else if (key == "position") {
-      if (auto e = readVec(v, desc->transform.position)) return fail(key, *e);
-      desc->hasTransform = true;
-    } else if (key == "rotation") {
-      Vec3 euler;
-      if (auto e = readVec(v, euler)) return fail(key, *e + " (Euler angles in degrees)");
-      desc->transform.rotation = Quat::fromEulerDegrees(euler);
-      desc->hasTransform = true;
-    } else if (key == "scale") {
-      if (auto e = readVec(v, desc->transform.scale)) return fail(key, *e);
-      desc->hasTransform = true;
-    } else if (key == "components") {
-      if (desc->prefab) return fail(key, "a prefab instance takes its components from the prefab");
-      if (!v.is_array()) return fail(key, "expected an array");
-      for (auto& c : v) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-          return fail(key, "each component needs a \"type\"");
-        std::string typeName = c["type"].get<std::string>();
-        const ComponentType* type = registry.find(typeName);
-        if (!type) return fail(key, "unknown component type '" + typeName + "'");
-        ComponentDesc cs;
-        cs.type = type;
-        for (auto& [fk, fv] : c.items()) {
-          if (fk == "type") continue;
-          if (!type->findField(fk))
-            return fail(typeName + "." + fk, "unknown field of " + typeName);
-          cs.fields[fk] = fv;
-        }
-        desc->components.push_back(std::move(cs));
-      }
-    } else if (key == "children") {
-      if (!v.is_array()) return fail(key, "expected an array");
-      for (auto& c : v) {
-        auto child = parseObjectDesc(c, where, path, registry, prefabs, error);
-        if (!child) return nullptr;
-        desc->children.push_back(std::move(child));
-      }
-    } else {
-      return fail(key, "unknown key");
-    }
-  }
-  return desc;
+                                            const ComponentRegistry& registry, std::string& error) {
+  return parseObjectDesc(j, {where, registry, nullptr, SceneLimits{}, nullptr}, "", 1, error);
 }
 
 }  // namespace qb

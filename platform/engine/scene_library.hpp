@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/prefab.hpp"
 #include "platform/engine/scene_desc.hpp"
+#include "platform/engine/scene_limits.hpp"
 
 namespace qb {
 
@@ -27,24 +29,36 @@ class SceneLibrary {
   std::optional<std::string> firstScene(std::string& error);
   bool hasScene(std::string_view name, std::string& error);
   const SceneDesc* scene(std::string_view name, std::string& error);
-  const PrefabDesc* prefab(std::string_view name, std::string& error);
+  // `depth`: how deep in its tree the object that names the prefab lies (for the depth limit).
+  const PrefabDesc* prefab(std::string_view name, std::string& error, int depth = 1);
+
+  const SceneLimits& limits() const { return limits_; }
+  // Applies to files parsed from now on and to every build.
+  void setLimits(const SceneLimits& limits) { limits_ = limits; }
+  // Every object name of files parsed from now on must pass `rule`.
+  void addNameRule(NameRule rule) { nameRules_.push_back(std::move(rule)); }
+  const std::vector<NameRule>& nameRules() const { return nameRules_; }
+  const ComponentRegistry& registry() const { return registry_; }
 
  private:
   bool loadIndex(std::string& error);
+  const SceneDesc* parseScene(std::string_view name, std::string& error);
+  bool readJson(const std::filesystem::path& file, nlohmann::json& out, std::string& error) const;
 
   std::filesystem::path dir_;
   const ComponentRegistry& registry_;
+  SceneLimits limits_;
+  std::vector<NameRule> nameRules_;
   bool indexLoaded_ = false;
   std::string first_;
   std::map<std::string, std::string, std::less<>> sceneFiles_;
   std::map<std::string, std::unique_ptr<SceneDesc>, std::less<>> scenes_;
   std::map<std::string, std::unique_ptr<PrefabDesc>, std::less<>> prefabs_;
+  std::vector<std::string> parsing_;  // prefabs being parsed, outermost first
 };
 
-// Parses one object description (exposed for tests and tools). `where` names the file.
+// Parses one object description without prefabs (for tests and tools). `where` names the file.
 std::unique_ptr<ObjectDesc> parseObjectDesc(const nlohmann::json& j, const std::string& where,
-                                            const std::string& parentPath,
-                                            const ComponentRegistry& registry,
-                                            SceneLibrary* prefabs, std::string& error);
+                                            const ComponentRegistry& registry, std::string& error);
 
 }  // namespace qb

@@ -93,9 +93,9 @@ bool MapStore::replaceAll(const StoreEntries& entries) {
         ++it;
       }
     }
-    // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
     for (const auto& entry : entries) {
-      const std::string& key = entry.first;
+      // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+      const auto& key = entry.first;
       std::visit(
           [this, &key](const auto& v) {
             using T = std::decay_t<decltype(v)>;

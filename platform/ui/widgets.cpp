@@ -114,6 +114,17 @@ void ColorPicker::pick(Color c) {
 
 Color ColorPicker::color() const { return hsvToColor(hue, saturation, value); }
 
+void placeWidgetLike(GameObject& what, const GameObject& where) {
+  what.setPosition(where.position());
+  auto* to = what.getComponent<LayoutRect>();
+  const auto* from = where.getComponent<LayoutRect>();
+  if (to && from) {
+    to->anchor = from->anchor;
+    to->pivot = from->pivot;
+    to->position = from->position;
+  }
+}
+
 void registerWidgets(ComponentRegistry& r) {
   r.add<Canvas>("Canvas")
       .field("referenceWidth", &Canvas::referenceWidth)

@@ -103,6 +103,9 @@ class ColorPicker : public Component {
 };
 
 // Hue, saturation and value (0..1 each) as a colour, and back.
+// Puts one widget where another one sits: its world place and its layout slot.
+void placeWidgetLike(GameObject& what, const GameObject& where);
+
 Color hsvToColor(float h, float s, float v);
 void colorToHsv(Color c, float& h, float& s, float& v);
 // "#rrggbb", each channel rounded to 0..255.

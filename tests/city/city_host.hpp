@@ -19,6 +19,7 @@
 #include "platform/vehicle/control/car_controller.hpp"
 #include "platform/vehicle/control/player_cars.hpp"
 #include "tests/store/store_test_util.hpp"
+#include "tests/support/scene_lookup.hpp"
 
 namespace qb::test {
 
@@ -66,27 +67,11 @@ struct CityHost {
   void holdCarStill() { controller().setEnabled(false); }
 
   // An object by its path from a root, shown or hidden.
-  GameObject* object(std::string_view path) {
-    const auto slash = path.find('/');
-    const std::string_view head = path.substr(0, slash);
-    for (GameObject* root : runtime->roots()) {
-      if (root->name() != head || root->destroyed()) continue;
-      if (slash == std::string_view::npos) return root;
-      if (GameObject* o = root->findDescendant(path.substr(slash + 1))) return o;
-    }
-    return nullptr;
-  }
-  bool shown(std::string_view path) {
-    GameObject* o = object(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o && o->activeSelf();
-  }
+  GameObject* object(std::string_view path) { return objectAt(*runtime, path); }
+  bool shown(std::string_view path) { return shownAt(*runtime, path); }
   template <class T>
   T& at(std::string_view path) {
-    GameObject* o = object(path);
-    T* c = o ? o->getComponent<T>() : nullptr;
-    if (!c) ADD_FAILURE() << "no such component at " << path;
-    return *c;
+    return componentAt<T>(*runtime, path);
   }
   Label& bonusText() { return at<Label>("HUD/Bonus_Text"); }
   int money() { return store->getInt("Money"); }

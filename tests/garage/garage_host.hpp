@@ -17,6 +17,7 @@
 #include "platform/store/store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "tests/engine/probe.hpp"
+#include "tests/support/scene_lookup.hpp"
 
 namespace qb::test {
 
@@ -39,27 +40,11 @@ struct GarageHost {
   }
   void frame(float dt = 1.0f / 30) { host.runtime.step(dt); }
 
-  GameObject* object(std::string_view path) {
-    const auto slash = path.find('/');
-    const std::string_view head = path.substr(0, slash);
-    for (GameObject* root : host.runtime.roots()) {
-      if (root->name() != head || root->destroyed()) continue;
-      if (slash == std::string_view::npos) return root;
-      if (GameObject* o = root->findDescendant(path.substr(slash + 1))) return o;
-    }
-    return nullptr;
-  }
-  bool shown(std::string_view path) {
-    GameObject* o = object(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o && o->activeSelf();
-  }
+  GameObject* object(std::string_view path) { return objectAt(host.runtime, path); }
+  bool shown(std::string_view path) { return shownAt(host.runtime, path); }
   template <class T>
   T& at(std::string_view path) {
-    GameObject* o = object(path);
-    T* c = o ? o->getComponent<T>() : nullptr;
-    if (!c) ADD_FAILURE() << "no such component at " << path;
-    return *c;
+    return componentAt<T>(host.runtime, path);
   }
   Label& label(std::string_view path) { return at<Label>(path); }
   MenuScript& menu() { return at<MenuScript>("Scripts"); }

@@ -20,6 +20,7 @@
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/widgets.hpp"
+#include "tests/support/scene_lookup.hpp"
 
 namespace qb::test {
 
@@ -98,16 +99,7 @@ struct Game {
   }
 
   // An object by its path from a root, shown or hidden.
-  GameObject* object(std::string_view path) {
-    const auto slash = path.find('/');
-    const std::string_view head = path.substr(0, slash);
-    for (GameObject* root : runtime().roots()) {
-      if (root->name() != head || root->destroyed()) continue;
-      if (slash == std::string_view::npos) return root;
-      if (GameObject* o = root->findDescendant(path.substr(slash + 1))) return o;
-    }
-    return nullptr;
-  }
+  GameObject* object(std::string_view path) { return objectAt(runtime(), path); }
   template <class T>
   T* at(std::string_view path) {
     GameObject* o = object(path);

@@ -47,7 +47,7 @@ void PlaneCollider::onEnable() {
 
 void registerColliderComponents(ComponentRegistry& r) {
   r.add<BoxCollider>("BoxCollider")
-      .field("size", &BoxCollider::size)
+      .field("size", &BoxCollider::size, rules::above(0))
       .field("center", &BoxCollider::center)
       .field("isTrigger", &BoxCollider::isTrigger);
   r.add<PlaneCollider>("PlaneCollider");

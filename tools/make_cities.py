@@ -5,8 +5,6 @@
   scenes/city2.json, scenes/city2_with_traffic.json    "City2": boulevards, a river with bridges,
                                                        a seafront
   scenes/prefabs/buildings/*.json                      the building bodies and their facades
-  scenes/prefabs/city_cars/*.json                      the catalogue cars with the city components
-  scenes/prefabs/city_traffic_cars/*.json              the same with the traffic spawner shown
   scenes/prefabs/ui/CityHud.json                       the drive interface of the cities
 
 Everything is drawn from a seeded random generator, so a run writes the same files every time.
@@ -25,14 +23,20 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "scenes"
 PREFABS = SCENES / "prefabs"
 
-# The catalogue order of the arenas: entry i is car i.
-CAR_NAMES = ["Velo", "Marten", "Sable", "Corsair", "Lynx", "Tarn", "Brisk", "Harrier", "Osprey",
-             "Ridge", "Comet", "Vanta", "Zephyr"]
 
-# The traffic kept round the player car where its spawner is shown: road cars of the catalogue.
+
+def arena_cars():
+    """The arenas' car list, in catalogue order (entry i is car i): the cities spawn the same."""
+    arena = json.loads((SCENES / "drift_arena.json").read_text())
+    for o in arena["objects"]:
+        for c in o.get("components", []):
+            if c["type"] == "CarSpawner":
+                return c["cars"]
+    raise SystemExit("drift_arena.json has no car list")
+
+# The traffic kept round the player car where its spawner is shown: the catalogue's road cars.
 TRAFFIC = {"type": "TrafficSpawner", "count": 30, "seed": 11,
-           "cars": ["cars/Sable", "cars/Tarn", "cars/Osprey", "cars/Velo", "cars/Marten",
-                    "cars/Harrier"]}
+           "cars": ["cars/Sable", "cars/Tarn", "cars/Osprey"]}
 
 # Components every city car carries on top of the catalogue car.
 CITY_CAR_COMPONENTS = [
@@ -406,11 +410,12 @@ def scene_head(camera_colour, light_rot, intensity, ambient, far):
     ]
 
 
-def scripts_object(spawn, yaw, cars):
+def scripts_object(spawn, yaw, traffic_shown):
     return [
         {"name": "SpawnPoint", "position": vec(spawn[0], 0.08, spawn[1])},
         {"name": "Scripts", "rotation": vec(0, yaw, 0), "components": [
-            {"type": "CarSpawner", "spawnTransform": "SpawnPoint", "cars": cars},
+            {"type": "CarSpawner", "spawnTransform": "SpawnPoint", "cars": arena_cars(),
+             "carChanges": car_changes(traffic_shown)},
             {"type": "GameModeController", "checkpointObjects": "CheckPoints"},
             {"type": "ModeDetector", "moneyBonus": "MoneyBonus"},
         ]},
@@ -640,8 +645,8 @@ def city_scene(traffic):
     package_spots = [(-200 + 4, 340), (-150, -400 - 4), (450, 300 + 4), (-460, -100 + 4),
                      (100 - 4, 460), (350, -500 + 4)]
     objs += pickups_and_packages(prefix, coin_spots, package_spots, route)
-    cars = [f"city_cars/{n}" for n in CAR_NAMES]
-    objs += scripts_object(CITY_SPAWN, 0, cars)
+    # The mode controller switches the spawner here ("City With Traffic" on, "City" off).
+    objs += scripts_object(CITY_SPAWN, 0, False)
     return {"objects": objs}
 
 
@@ -848,25 +853,25 @@ def city2_scene(traffic):
     package_spots = [(-140 + 5, -150), (270 + 5, 300), (-600, -220 + 5), (0 - 5, -10),
                      (620, 60 + 5), (-420 + 5, 420)]
     objs += pickups_and_packages(prefix, coin_spots, package_spots, route)
-    folder = "city_traffic_cars" if traffic else "city_cars"
-    cars = [f"{folder}/{n}" for n in CAR_NAMES]
-    objs += scripts_object(CITY2_SPAWN, 0, cars)
+    # The mode controller leaves the spawner of this city as the car has it: shown in the
+    # traffic variant.
+    objs += scripts_object(CITY2_SPAWN, 0, traffic)
     return {"objects": objs}
 
 
 # ----------------------------------------------------------------------------- cars and HUD
 
-def city_car(name, traffic_shown):
-    car = json.loads((PREFABS / "cars" / f"{name}.json").read_text())
-    types = {c["type"] for c in car["components"]}
-    car["components"] += [c for c in CITY_CAR_COMPONENTS if c["type"] not in types]
-    for k, child in enumerate(car["children"]):
-        if child["name"] == "Taillights" and not child.get("components"):
-            car["children"][k] = taillight_bar(child)
-        if child["name"] == "TrafficSpawner":
-            child["active"] = traffic_shown
-            child["components"] = [dict(TRAFFIC)]
-    return car
+def car_changes(traffic_shown):
+    """What a city adds to every car it spawns: the city components, the tail lights as one
+    renderer the brake light can colour, and the traffic spawner, shown or not."""
+    body = json.loads((PREFABS / "cars" / "bodies" / "Coupe.json").read_text())
+    lights = next(c for c in body["children"] if c["name"] == "Taillights")
+    spawner = {"name": "TrafficSpawner", "components": [dict(TRAFFIC)]}
+    if not traffic_shown:
+        spawner["active"] = False
+    return {"components": [dict(c) for c in CITY_CAR_COMPONENTS],
+            "hide": ["Taillights", "TrafficSpawner"],
+            "children": [taillight_bar(lights), spawner]}
 
 
 def taillight_bar(lights):
@@ -972,11 +977,6 @@ def outputs():
     }
     for name, prefab in building_prefabs().items():
         files[PREFABS / f"{name}.json"] = json.dumps(prefab, indent=1) + "\n"
-    for name in CAR_NAMES:
-        files[PREFABS / "city_cars" / f"{name}.json"] = json.dumps(city_car(name, False),
-                                                                   indent=1) + "\n"
-        files[PREFABS / "city_traffic_cars" / f"{name}.json"] = json.dumps(
-            city_car(name, True), indent=1) + "\n"
     return files
 
 

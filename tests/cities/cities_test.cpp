@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "app/game_session.hpp"
+#include "city/bonus_earner.hpp"
+#include "city/car_jumper.hpp"
+#include "city/checkpoint_system.hpp"
+#include "city/distance_calculator.hpp"
 #include "city/look_at_target.hpp"
 #include "city/package_type.hpp"
 #include "drive/car_spawner.hpp"
@@ -108,6 +112,26 @@ TEST(Cities, EachCityListsTheArenaCarsInTheirOrder) {
     ASSERT_EQ(spawner->cars.size(), reference->cars.size());
     for (std::size_t i = 0; i < spawner->cars.size(); ++i)
       EXPECT_EQ(spawner->cars[i].desc->root->name, reference->cars[i].desc->root->name) << i;
+  }
+}
+
+TEST(Cities, EveryCatalogueCarSpawnsWithTheCityComponents) {
+  for (const char* scene : {"City", "City2 With Traffic"}) {
+    SCOPED_TRACE(scene);
+    City first(scene);
+    const auto* spawner = first.runtime().findComponent<CarSpawner>();
+    ASSERT_NE(spawner, nullptr);
+    for (std::size_t i = 0; i < spawner->cars.size(); ++i) {
+      SCOPED_TRACE(i);
+      City city(scene, [&](Store& s) { s.setInt("SelectedCar", static_cast<int>(i)); });
+      GameObject* car = city.player();
+      ASSERT_NE(car, nullptr);
+      EXPECT_EQ(car->name(), spawner->cars[i].desc->root->name);
+      EXPECT_NE(car->getComponent<BonusEarner>(), nullptr);
+      EXPECT_NE(car->getComponent<checkpointSystem>(), nullptr);
+      EXPECT_NE(car->getComponent<DistanceCalculator>(), nullptr);
+      EXPECT_NE(car->getComponent<CarJumper>(), nullptr);
+    }
   }
 }
 

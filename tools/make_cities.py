@@ -500,10 +500,9 @@ def pickups_and_packages(prefix, spots, package_spots, route):
 def city_layout():
     xs = [-600 + 100 * i for i in range(13)]
     zs = [-600 + 100 * i for i in range(13)]
-    wide = {0: 16, 6: 22}  # the central avenues are wider
+    # Streets 16 m wide; the two avenues through the centre 22 m.
     wx = [22 if i == 6 else 16 for i in range(13)]
     wz = [22 if j == 6 else 16 for j in range(13)]
-    del wide
     return Grid(xs, zs, wx, wz)
 
 

@@ -340,6 +340,26 @@ TEST(Cities, APickupPays500OnceAndCityLeavesItOutNextTime) {
   }
 }
 
+TEST(Cities, DrivingIntoAPackageCountsItUnderItsColour) {
+  for (const char* scene : kCities) {
+    SCOPED_TRACE(scene);
+    City city(scene);
+    city.frames(1);
+    for (GameObject* box : city.root("Packages")->children()) {
+      const auto* package = box->getComponent<PackageType>();
+      ASSERT_NE(package, nullptr);
+      const std::string key = std::string(packageColourName(package->_packageType)) + "Packages";
+      const int before = city.session.store().getInt(key);
+      const Vec3 at = box->position();
+      city.place({at.x, 0.1f, at.z}, 0);
+      city.frames(3);
+      EXPECT_EQ(city.session.store().getInt(key), before + 1) << box->name();
+      EXPECT_EQ(city.session.store().getInt(box->name()), 1) << box->name();
+      EXPECT_FALSE(box->activeSelf()) << box->name();
+    }
+  }
+}
+
 TEST(Cities, TheFallPlaceDropsTheCarAndTheLiftBringsItBack) {
   struct Case {
     const char* scene;

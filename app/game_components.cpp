@@ -1,12 +1,14 @@
 #include "app/game_components.hpp"
 
 #include "city/city_components.hpp"
+#include "city/recorded_name.hpp"
 #include "drive/drive_components.hpp"
 #include "garage/savebox_controller.hpp"
 #include "i18n/i18n_components.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/engine/render_components.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/engine/scene_library.hpp"
 #include "platform/traffic/traffic_spawner.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
@@ -31,6 +33,7 @@ void registerGameComponents(ComponentRegistry& registry) {
 
 void provideGameServices(Runtime& runtime, GameOptions options) {
   audioMixer(runtime);
+  runtime.scenes().addNameRule(recordedNameRule);
   if (auto mode = autopilotModeFromName(options.autopilot))
     vehicleSettings(runtime).startAutopilot = *mode;
   if (!options.telemetryFile.empty() && !startTelemetry(runtime, options.telemetryFile))

@@ -49,6 +49,8 @@ void PackageType::onStart() {
 
 bool PackageType::collect() {
   if (isCollected || !object().activeInHierarchy()) return false;
+  // Checked again here: the object may have been renamed since it started.
+  nameRefused_ = nameRefused_ || isGameKey(object().name());
   if (nameRefused_) {
     if (!refusalLogged_) mayRecordUnderName(object(), log());
     refusalLogged_ = true;

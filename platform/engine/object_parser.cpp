@@ -35,12 +35,28 @@ bool isChildPath(const std::string& p) {
   return p.find("//") == std::string::npos;
 }
 
-std::optional<std::string> checkName(const std::string& name, const ObjectParse& parse) {
+std::optional<std::string> checkName(const std::string& name) {
   if (name.empty()) return "an object name cannot be empty";
   if (name.find('/') != std::string::npos) return "an object name cannot hold '/'";
-  if (parse.nameRules)
-    for (const auto& rule : *parse.nameRules)
-      if (auto e = rule(name)) return e;
+  return std::nullopt;
+}
+
+// The scene's own rules on names, given what the object is (its tag and components, with its
+// prefab's).
+std::optional<std::string> checkNameRules(const ObjectDesc& desc, const ObjectParse& parse) {
+  if (!parse.nameRules || parse.nameRules->empty()) return std::nullopt;
+  const ObjectDesc* base = desc.prefab ? desc.prefab->root.get() : nullptr;
+  NamedObject facts{desc.name, "Untagged", {}};
+  if (desc.props.tag)
+    facts.tag = *desc.props.tag;
+  else if (base && base->props.tag)
+    facts.tag = *base->props.tag;
+  for (const ObjectDesc* d : {&desc, base})
+    if (d)
+      for (const ComponentDesc& c : d->components)
+        if (c.type) facts.components.push_back(c.type->name);
+  for (const auto& rule : *parse.nameRules)
+    if (auto e = rule(facts)) return e;
   return std::nullopt;
 }
 
@@ -201,7 +217,7 @@ std::unique_ptr<ObjectDesc> Parser::object(const json& j, const std::string& par
     desc->name = j["name"].get<std::string>();
     desc->hasName = true;
     path = parentPath.empty() ? desc->name : parentPath + "/" + desc->name;
-    if (auto e = checkName(desc->name, parse_)) return fail(path, "name", *e);
+    if (auto e = checkName(desc->name)) return fail(path, "name", *e);
   }
   if (parse_.described && ++*parse_.described > parse_.limits.maxObjects)
     return fail(path, "",
@@ -246,6 +262,8 @@ std::unique_ptr<ObjectDesc> Parser::object(const json& j, const std::string& par
       return fail(path, key, "unknown key");
     }
   }
+  if (kind == Kind::Object)
+    if (auto e = checkNameRules(*desc, parse_)) return fail(path, "name", *e);
   return desc;
 }
 

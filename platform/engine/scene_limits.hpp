@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qb {
 
@@ -21,8 +22,21 @@ struct SceneLimits {
   std::size_t maxFileBytes = std::size_t{16} << 20;
 };
 
-// A check every object name in a scene or prefab file must pass (a name the game also uses as a
-// saved-state key, say); returns what is wrong with the name, or nothing.
-using NameRule = std::function<std::optional<std::string>(std::string_view name)>;
+// What a check of an object's name sees: the name, the tag and the component types, the object's
+// own with those of the prefab it is an instance of.
+struct NamedObject {
+  std::string_view name;
+  std::string_view tag;
+  std::vector<std::string_view> components;
+  bool has(std::string_view type) const {
+    for (auto c : components)
+      if (c == type) return true;
+    return false;
+  }
+};
+
+// A check every object name in a scene or prefab file must pass (a pickup named like a
+// saved-state key of the game, say); returns what is wrong with the name, or nothing.
+using NameRule = std::function<std::optional<std::string>(const NamedObject& object)>;
 
 }  // namespace qb

@@ -17,10 +17,8 @@ namespace {
 
 constexpr Vec3 kCoin1{-40, 0, 0};
 constexpr Vec3 kCoin2{-40, 0, 40};
-constexpr Vec3 kCoinNamedMoney{-40, 0, 80};
 constexpr Vec3 kGreenBox{0, 0, -40};
 constexpr Vec3 kRedBox{40, 0, -40};
-constexpr Vec3 kBoxNamedCar0{80, 0, -40};
 constexpr Vec3 kOpenRoad{0, 0, -100};
 
 bool gone(CityHost& h, std::string_view path) {
@@ -148,13 +146,43 @@ TEST(MoneyPickup, InTheGarageTheLabelIsNeitherLookedUpNorShown) {
   EXPECT_EQ(h.bonusText().text, "+0");
 }
 
+// The loader refuses a scene whose pickup or package bears one of the game's own key names
+// (collecting it would overwrite that value); other objects may be called so.
+TEST(SceneNames, APickupOrPackageNamedLikeAGameKeyIsRefusedWhenTheSceneLoads) {
+  const struct {
+    const char* scene;
+    const char* says;  // empty: the scene loads
+  } cases[] = {
+      {"Keyed Pickup",
+       "keyed_pickup.json: object 'MoneyBonus/Money': field 'name': a pickup or "
+       "package is remembered under its name, and 'Money' is one of the game's "
+       "own saved keys"},
+      {"Keyed Package", "keyed_package.json: object 'Packages/Car0': field 'name'"},
+      {"Named Like Settings", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    TempDir dir;
+    CityHost h(dir / "store.db");
+    const auto error = h.runtime->loadSceneNow(c.scene);
+    if (*c.says == 0) {
+      EXPECT_FALSE(error) << *error;
+    } else {
+      ASSERT_TRUE(error);
+      EXPECT_NE(error->find(c.says), std::string::npos) << *error;
+    }
+  }
+}
+
+// Behind the loader's rule, the pickup itself refuses to record under such a name (an object
+// renamed while playing).
 TEST(MoneyPickup, ANameThatIsAGameKeyPaysButIsNotRecorded) {
   TempDir dir;
   CityHost h(dir / "store.db");
   h.store->setInt("Money", 1000);
   h.load("City");
-  EXPECT_TRUE(h.shown("MoneyBonus/Money"));
-  h.driveTo(kCoinNamedMoney);
+  h.object("MoneyBonus/CityCoin2")->setName("Money");
+  h.driveTo(kCoin2);
   EXPECT_EQ(h.money(), 1500) << "the balance, not the collected mark 1";
   EXPECT_EQ(h.linesMentioning("MoneyBonus/Money"), 1);
 }
@@ -175,7 +203,7 @@ TEST(Package, ItsNameKeyDecidesWhetherItIsShownAndItsColourItsLook) {
   h.load("City");
   EXPECT_EQ(h.at<MeshRenderer>("Packages/GreenBox1").color, (Color{0, 1, 0, 1}));
   EXPECT_EQ(h.at<MeshRenderer>("Packages/RedBox1").color, (Color{1, 0, 0, 1}));
-  EXPECT_EQ(h.at<MeshRenderer>("Packages/Car0").color, (Color{0, 0, 1, 1}));
+  EXPECT_EQ(h.at<MeshRenderer>("Packages/BlueBox1").color, (Color{0, 0, 1, 1}));
 }
 
 TEST(Package, DrivingIntoOneCountsItUnderItsColourOnce) {
@@ -215,16 +243,16 @@ TEST(Package, DrivingIntoOneCountsItUnderItsColourOnce) {
   }
 }
 
-TEST(Package, ANameThatIsAGameKeyIsNeitherReadNorWritten) {
+TEST(Package, ANameThatIsAGameKeyIsNotWritten) {
   TempDir dir;
   CityHost h(dir / "store.db");
   h.store->setInt("Car0", 1);  // the first car is owned on every profile
   h.load("City");
-  EXPECT_TRUE(h.shown("Packages/Car0"));
-  h.driveTo(kBoxNamedCar0);
+  h.object("Packages/RedBox1")->setName("Car0");
+  h.driveTo(kRedBox);
   h.driveTo(kOpenRoad);
-  h.driveTo(kBoxNamedCar0);
-  EXPECT_EQ(h.store->getInt("BluePackages"), 0);
+  h.driveTo(kRedBox);
+  EXPECT_EQ(h.store->getInt("RedPackages"), 0);
   EXPECT_EQ(h.store->getInt("Car0"), 1);
   EXPECT_EQ(h.linesMentioning("Packages/Car0"), 1);
 }

@@ -294,8 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SceneLoader, ANameRuleRefusesNamesTheGameReserves) {
   Host h(writeSceneFolder("NameRule", {{"bad.json", scene(R"({"name": "Money"})")}}));
-  h.runtime.scenes().addNameRule([](std::string_view name) -> std::optional<std::string> {
-    if (name == "Money") return "'Money' is a saved-state key";
+  h.runtime.scenes().addNameRule([](const NamedObject& o) -> std::optional<std::string> {
+    if (o.name == "Money") return "'Money' is a saved-state key";
     return std::nullopt;
   });
   auto error = h.runtime.loadSceneNow("Bad");

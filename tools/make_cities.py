@@ -520,7 +520,7 @@ def city_scene(traffic):
     rng = random.Random(19)
     grid = city_layout()
     prefix = "CityTraffic" if traffic else "City"
-    objs = scene_head("#b9d3ea", (48, -35, 0), 1.1, 0.45, 700)
+    objs = scene_head("#b9d3ea", (48, -35, 0), 1.1, 0.45, 500)
     ext = 612
     objs += ground_slabs("Road", -ext, ext, -ext, ext, [CITY_PIT], "#3b3e44")
     objs += boundary(-ext, ext, -ext, ext, "#7d828a")
@@ -671,7 +671,7 @@ def city2_scene(traffic):
     rng = random.Random(23)
     grid = city2_layout()
     prefix = "City2Traffic" if traffic else "City2"
-    objs = scene_head("#cfe6f5", (38, 30, 0), 1.2, 0.5, 750)
+    objs = scene_head("#cfe6f5", (38, 30, 0), 1.2, 0.5, 600)
     x0, x1 = -712, 712
     z0, z1 = CITY2_SEA_Z, 492
     rx0, rx1 = CITY2_RIVER

@@ -261,10 +261,24 @@ TEST(Cities, TheTailLightsTurnRedWithTheBrakePedal) {
   }
 }
 
+TEST(Cities, TheJumpKeyLiftsTheCar) {
+  for (const char* scene : {"City", "City2"}) {
+    SCOPED_TRACE(scene);
+    City city(scene);
+    city.frames(30);
+    const float y = city.player()->position().y;
+    city.runtime().input().press(Key::J);
+    city.runtime().input().setPendingRelease(Key::J);
+    city.frames(1);
+    EXPECT_GT(city.player()->position().y, y + 8) << "lifted by the jump";
+  }
+}
+
 struct RunResult {
   int money = 0;
   int gates = 0;  // times the shown checkpoint moved on
   int chain = 0;  // checkpoints in the chain
+  int km = 0;     // the odometer's whole kilometres
   std::vector<std::string> payments;
 };
 
@@ -298,6 +312,7 @@ RunResult checkpointRun(const char* scene, float seconds) {
     lastMoney = money;
   }
   r.money = city.session.store().getInt("Money");
+  r.km = city.session.store().getInt("KM");
   return r;
 }
 
@@ -308,6 +323,8 @@ TEST(Cities, ACheckpointRunPays300ForEveryGateAlongTheRoute) {
     EXPECT_GT(run.gates, run.chain) << "the chain went round past its first gate again";
     EXPECT_EQ(run.money, 300 * run.gates);
     for (const std::string& text : run.payments) EXPECT_EQ(text, "+300");
+    // Some 13 m/s for 300 s, one unit counting 1.2 m.
+    EXPECT_GE(run.km, 3) << "the odometer counted the drive";
   }
 }
 

@@ -375,9 +375,11 @@ def checkpoints_on(corners, count, width):
     return gates
 
 
-def lane_map(grid, offset, mouth_of, closed=(), limit=50):
+def lane_map(grid, offset, mouth_of, closed=(), limit=50, one_way_x=None):
     """The street map of the traffic lanes: a crossing at every junction of the grid, a street
-    between neighbours, except the stretches in `closed` (pairs of crossing names)."""
+    between neighbours, except the stretches in `closed` (pairs of grid places). The north-south
+    streets in `one_way_x` (grid column: +1 northwards, -1 southwards) are one-way."""
+    one_way_x = one_way_x or {}
     name = lambda i, j: f"X{i}_{j}"  # noqa: E731
     crossings = {name(i, j): {"at": [x, 0, z], "mouth": mouth_of(i, j)}
                  for i, x in enumerate(grid.xs) for j, z in enumerate(grid.zs)}
@@ -389,7 +391,13 @@ def lane_map(grid, offset, mouth_of, closed=(), limit=50):
                     continue
                 if (a, b) in closed or (b, a) in closed:
                     continue
-                streets.append({"from": name(*a), "to": name(*b)})
+                way = one_way_x.get(i) if a[0] == b[0] else None
+                if way is None:
+                    streets.append({"from": name(*a), "to": name(*b)})
+                elif way > 0:
+                    streets.append({"from": name(*a), "to": name(*b), "oneWay": True})
+                else:
+                    streets.append({"from": name(*b), "to": name(*a), "oneWay": True})
     return {"laneOffset": offset, "speedLimit": limit, "crossings": crossings, "streets": streets}
 
 
@@ -635,8 +643,9 @@ def city_scene(traffic):
     objs.append(route_objects("AutopilotPath", route, 13, CITY_SPAWN, 5.0))
     # Traffic on every street but the one with the pit.
     pit_street = ((3 + 6, 3), (4 + 6, 3))
+    # A one-way pair either side of the centre: x = -200 northwards, x = 200 southwards.
     objs.append(lanes_object(lane_map(grid, 2.0, lambda i, j: 13 if 6 in (i, j) else 10,
-                                      closed={pit_street})))
+                                      closed={pit_street}, one_way_x={4: 1, 8: -1})))
 
     coin_spots = [(-500 + 4, -250), (-500 + 4, -200), (-500 + 4, -150), (0 - 4, 450),
                   (50, -400 + 4), (100, -400 + 4), (150, -400 + 4), (500 + 4, 100),

@@ -8,6 +8,7 @@
 #include "garage/color_change_system.hpp"
 #include "garage/menu_script.hpp"
 #include "garage/savebox_controller.hpp"
+#include "garage/showroom.hpp"
 #include "garage/singleton_music.hpp"
 #include "platform/engine/component_registry.hpp"
 
@@ -163,6 +164,7 @@ void registerGarageComponents(ComponentRegistry& r) {
       .op("changeColor", &K::changeColor)
       .op("PickerCallback", &K::PickerCallback);
   r.add<SingletonMusic>("SingletonMusic");
+  registerShowroomComponents(r);
 }
 
 }  // namespace qb

@@ -20,8 +20,8 @@ echo "== layering"
 # Includes point down only: platform never includes the game or app/, and so on.
 /usr/bin/python3 "$root/tools/check_layering.py" "$root"
 
-echo "== generated content"
-# The committed cities are what their generator writes.
+echo "== generated scenes match their generators"
+/usr/bin/python3 "$root/tools/make_garage_scene.py" --check
 /usr/bin/python3 "$root/tools/make_cities.py" --check
 
 echo "== build and test"

@@ -1,4 +1,4 @@
-// The garage's drift buttons take the player to each arena.
+// The garage's drift buttons, on the mode panel behind "DRIVE", take the player to each arena.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,9 @@ TEST(GarageMenu, DriftButtonsLoadTheirArenas) {
     GameSession session(config, display);
     ASSERT_FALSE(session.start());
     session.runtime().step(1.0f / 30);
-    GameObject* button = session.runtime().find(std::string("Canvas/DriftButtons/") + c.button);
+    session.runtime().find("Canvas/Buttons/Drive_Button")->getComponent<Button>()->click();
+    session.runtime().step(1.0f / 30);
+    GameObject* button = session.runtime().find(std::string("Canvas/ModeMenu/") + c.button);
     ASSERT_NE(button, nullptr);
     button->getComponent<Button>()->click();
     session.runtime().step(1.0f / 30);

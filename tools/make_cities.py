@@ -95,8 +95,8 @@ def group(name, children, pos=None, active=None):
 FAMILIES = {
     # name: (bands as (centre, height) fractions, band inset, roof cap)
     "Apartment": ([(0.2, 0.09), (0.45, 0.09), (0.7, 0.09)], True),
-    "Office": ([(0.12 + 0.125 * i, 0.07) for i in range(7)], True),
-    "Tower": ([(0.06 + 0.09 * i, 0.025) for i in range(11)], True),
+    "Office": ([(0.14 + 0.18 * i, 0.08) for i in range(5)], True),
+    "Tower": ([(0.08 + 0.14 * i, 0.035) for i in range(7)], True),
     "Shop": ([(0.22, 0.3), (0.7, 0.16)], False),
     "Villa": ([(0.5, 0.22)], True),
 }
@@ -604,8 +604,8 @@ def city_scene(traffic):
 
     mk = markings(grid, "Line")
     zebras = []
-    for i in range(4, 9):
-        for j in range(4, 9):
+    for i in range(5, 8):
+        for j in range(4, 8):
             x, z = grid.xs[i], grid.zs[j]
             zebras.append(zebra(f"Zebra_{i}_{j}_n", x, z + grid.wz[j] / 2 + 2, False, grid.wx[i]))
             zebras.append(zebra(f"Zebra_{i}_{j}_e", x + grid.wx[i] / 2 + 2, z, True, grid.wz[j]))

@@ -14,7 +14,9 @@
 #include "platform/vehicle/control/car_controller.hpp"
 #include "platform/vehicle/control/telemetry_recorder.hpp"
 #include "platform/vehicle/control/vehicle_settings.hpp"
+#include "reward/reward_components.hpp"
 #include "state/language_system_for_loading.hpp"
+#include "video/video_components.hpp"
 
 namespace qb {
 
@@ -29,6 +31,8 @@ void registerGameComponents(ComponentRegistry& registry) {
   registerGarageComponents(registry);
   registerDriveComponents(registry);
   registerCityComponents(registry);
+  registerRewardComponents(registry);
+  registerVideoComponents(registry);
 }
 
 void provideGameServices(Runtime& runtime, GameOptions options) {

@@ -29,6 +29,12 @@ inline constexpr std::string_view kScreenWidth = "ScreenWidth";    // int, pixel
 inline constexpr std::string_view kScreenHeight = "ScreenHeight";  // int, pixels
 inline constexpr std::string_view kCheckPointMode = "CheckPointMode";    // int, 1 checkpoint run
 inline constexpr std::string_view kReceivedGiftCar = "ReceivedGiftCar";  // int
+inline constexpr std::string_view kNumberOfDays = "NumberOfDays";  // int, rewards of the streak
+// string, the day of the last reward as the culture's long date text
+inline constexpr std::string_view kLastGiftDateTime = "LastGiftDateTime";
+inline constexpr std::string_view kNexaAdsTimer = "NexaAdsTimer";  // float, video cooldown, s
+// int, garage starts since the last promotion picture
+inline constexpr std::string_view kAdvertisementCounter = "AdvertisementadvertisementCounter";
 
 // "Car" followed by the catalogue index in decimal: 1 means owned.
 std::string car(int index);

@@ -137,6 +137,14 @@ class Handler(BaseHTTPRequestHandler):
             pass  # the client gave up (a cap, a stall limit): that is the point
 
 
+class Server(ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A client that hung up between requests (a cap, a stall limit, a test that ended) is
+        # expected here; anything else is still reported.
+        if not isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            super().handle_error(request, client_address)
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--port", type=int, default=8765)
@@ -145,7 +153,7 @@ def main():
     p.add_argument("--link", default="https://example.org/quellborne")
     a = p.parse_args()
     Handler.defaults = {"check": a.check, "image": a.image, "link": a.link}
-    server = ThreadingHTTPServer(("127.0.0.1", a.port), Handler)
+    server = Server(("127.0.0.1", a.port), Handler)
     server.daemon_threads = True
     print("port %d" % server.server_address[1], flush=True)
     try:

@@ -198,11 +198,14 @@ TEST(Handling, EveryCarOnTheTestTrack) {
           "gears %d..%d, drifting %.1f s\n",
           s.minSlipDeg, s.maxSlipDeg, s.meanSlipDeg, s.startKmh, s.endKmh, s.minKmh, s.lowestGear,
           s.highestGear, s.heldSeconds);
-      EXPECT_GT(s.meanSlipDeg, 25);
-      EXPECT_LT(s.meanSlipDeg, 42);
+      EXPECT_GT(s.meanSlipDeg, 30);
+      EXPECT_LT(s.meanSlipDeg, 40);
       EXPECT_GT(s.heldSeconds, 4.9f) << "the slide lasts";
       EXPECT_GE(s.endKmh, s.startKmh - 3.0f * 6.0f) << "at most 3 km/h lost per second";
-      EXPECT_GT(s.minKmh, 30.0f);
+      EXPECT_LE(s.endKmh, s.startKmh + 6.0f) << "full throttle does not run the slide away";
+      EXPECT_GE(s.minKmh, 35.0f);
+      EXPECT_LE(s.endKmh, 50.0f);
+      EXPECT_EQ(s.highestGear, 2) << "held in second gear";
     }
   }
 }

@@ -15,7 +15,7 @@ struct ExpectedText {
   }
 };
 
-inline constexpr std::array<ExpectedText, 75> kExpectedTexts{{
+inline constexpr std::array<ExpectedText, 76> kExpectedTexts{{
     {"garage.credits", "HAKKINDA", "KREDITEN", "CREDITS"},
     {"garage.options", "AYARLAR", "EINSTELLUNGEN", "SETTINGS"},
     {"garage.drive", "BAŞLA", "FAHRT", "DRIVE"},
@@ -94,6 +94,8 @@ inline constexpr std::array<ExpectedText, 75> kExpectedTexts{{
     {"spoiler.remove", "Spoileri Kaldır", "Spoiler Entfernen", "Select Spoiler"},
     {"spoiler.select", "Spoileri Seç", "Spoiler Auswahlen", "Select Spoiler"},
     {"dailyReward.received", "ALINDI", "EMPFANGEN", "RECEIVED"},
+    // The advert countdown: "{n}" stands for the seconds left; German reads the English one.
+    {"advert.countdown", "{n} saniye içinde reklam", "Ad in .. {n}", "Ad in .. {n}"},
 }};
 
 inline const ExpectedText* expectedText(std::string_view key) {

@@ -61,22 +61,42 @@ TEST(KeyboardDriver, DecidesOnlyAtItsRate) {
   }
 }
 
-TEST(TractionAssist, CutsWheelSpinWhenStraightAndGradesABigSlide) {
+TEST(TractionAssist, CutsWheelSpinWhenStraightAndGradesASlideByItsThrust) {
   const float peak = 0.12f;
   struct Case {
-    float slipDeg, slipRatio, throttle;
+    float slipDeg, slipRatio, excess, throttle;
   } cases[] = {
-      {0, 0.1f, 1},      // in grip: untouched
-      {0, 0.6f, 0},      // burning out straight: cut
-      {25, 2.0f, 1},     // a slide between the two: the driver's throttle
-      {45, 1.0f, 0.5f},  // half way into the slide band: half the cut
-      {60, 1.0f, 0},     // past it: the whole cut
-      {-60, 0.2f, 1},    // a big slide without wheel spin keeps its throttle
+      {0, 0.1f, 0, 1},           // in grip: untouched
+      {0, 0.6f, 0, 0},           // burning out straight: cut
+      {30, 0.6f, 0, 1},          // a slide spinning at its neutral ratio: the driver's throttle
+      {30, 0.7f, 0.05f, 0.5f},   // half the cut band past it: half the throttle
+      {30, 0.9f, 0.2f, 0},       // well past it: all cut
+      {17, 0.9f, 0.2f, 0.5f},    // half way into the slide band: half the cut
+      {-30, 0.2f, -0.3f, 1},     // a slide the wheels do not push: untouched
+      {8, 2.0f, 1.0f, 0.2222f},  // between grip and slide: only the fading straight cut
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slipDeg);
-    EXPECT_NEAR(aids::assistThrottle(1, c.slipRatio, peak, c.slipDeg * kDeg), c.throttle, 1e-4f);
+    EXPECT_NEAR(aids::assistThrottle(1, c.slipRatio, peak, c.slipDeg * kDeg, c.excess), c.throttle,
+                1e-3f);
   }
+  // The sliding tyre's force stands across its path at sx = tan(a)^2.
+  EXPECT_NEAR(aids::neutralSlipRatio(0), 0, 1e-6f);
+  EXPECT_NEAR(aids::neutralSlipRatio(-45 * kDeg), 1, 1e-5f);
+  EXPECT_NEAR(aids::neutralSlipRatio(30 * kDeg), 1.0f / 3, 1e-5f);
+}
+
+TEST(TractionAssist, SlideThrustFollowsTheSpeedAtFullThrottle) {
+  const float dt = 1.0f / 120, start = aids::kSlideThrustSlip;
+  const float slide = 30 * kDeg;
+  EXPECT_GT(aids::slideThrust(start, 1, slide, -1.0f, dt), start) << "slowing: more push";
+  EXPECT_LT(aids::slideThrust(start, 1, slide, 1.0f, dt), start) << "speeding up: less";
+  EXPECT_EQ(aids::slideThrust(start, 0.5f, slide, -1.0f, dt), start) << "a lifted foot: kept";
+  EXPECT_EQ(aids::slideThrust(0, 1, slide, 5.0f, dt), 0) << "never below the neutral ratio";
+  EXPECT_LE(aids::slideThrust(aids::kSlideThrustMax, 1, slide, -5.0f, dt), aids::kSlideThrustMax);
+  float out = aids::kSlideThrustMax;
+  for (int i = 0; i < 600; ++i) out = aids::slideThrust(out, 1, 0, 0, dt);
+  EXPECT_NEAR(out, start, 1e-3f) << "out of a slide it returns to the start";
 }
 
 TEST(Steering, LockFallsWithSpeedAndSlidesMeasureFromTheTravel) {

@@ -48,8 +48,9 @@ TEST(Slide, HeldAtFullThrottleBySteeringAlone) {
   }
 }
 
-// Automatic box in a slide: the gear holds while the rear slips, unless the engine reaches the
-// limiter (then up) or the revs fall low (then down).
+// Automatic box in a slide: a moving slide shifts up where grip driving does (a slide in first
+// would sit on the limiter), wheels spinning against a wall hold their gear, and a slide shifts
+// down only at low revs.
 TEST(Gearbox, ShiftsInASlideOnlyWhenTheRevsCallForIt) {
   const CarParams p = CarParams::driftCar();
   struct Case {
@@ -57,7 +58,8 @@ TEST(Gearbox, ShiftsInASlideOnlyWhenTheRevsCallForIt) {
     float forwardSpeed;
     int expected;  // gear after the step, from second
   } cases[] = {
-      {0.95f, 11, 2},   // past the grip shift point, but sliding: holds
+      {0.9f, 11, 2},    // under the shift point: holds
+      {0.95f, 11, 3},   // past it: up, as in grip
       {0.995f, 11, 3},  // on the limiter: up
       {0.995f, 1, 2},   // spinning against a wall: holds
       {0.35f, 11, 2},   // low in the slide: holds

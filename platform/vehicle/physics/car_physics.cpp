@@ -24,12 +24,17 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kAirDensity = 1.225f;
 constexpr float kDeg = 0.017453292f;
-constexpr float kBumpStopRate = 10.0f;       // times the spring rate past full compression
-constexpr float kSlideLimit = 40.0f * kDeg;  // body slip the traction assist turns back from
-constexpr float kSlideRestore = 15.0f;       // rad/s² of yaw per rad of body slip past the limit
-constexpr float kSlipRateDamping = 16.0f;    // 1/s of body slip rate fought in any slide
-constexpr float kSlideYawDamping = 8.0f;     // 1/s of body slip rate fought by the traction assist
-constexpr float kAssistMinSpeed = 3.0f;      // m/s forward under which no slide is assisted
+constexpr float kBumpStopRate = 10.0f;        // times the spring rate past full compression
+constexpr float kSlideLimit = 40.0f * kDeg;   // body slip the traction assist turns back from
+constexpr float kSlideRestore = 15.0f;        // rad/s² of yaw per rad of body slip past the limit
+constexpr float kSlipRateDamping = 16.0f;     // 1/s of body slip rate fought in any slide
+constexpr float kSlipOpeningDamping = 6.0f;   // 1/s of body slip rate fought while it opens...
+constexpr float kOpeningSlip = 28.0f * kDeg;  // ...up to this body slip
+constexpr float kCentreLead = 0.08f;          // rad the centred wheel points into a slide
+constexpr float kSlideYawDamping = 8.0f;      // 1/s of body slip rate fought by the traction assist
+constexpr float kAssistMinSpeed = 3.0f;       // m/s forward under which no slide is assisted
+constexpr float kSpinBrakeRate = 150.0f;  // N·m of brake per rad/s one wheel spins past the other
+constexpr float kSpinBrakeMax = 1500.0f;  // N·m at most
 constexpr int kCarMask =
     phys::kGroupStatic | phys::kGroupCar | phys::kGroupDynamic | phys::kGroupTrigger;
 
@@ -160,7 +165,8 @@ CarPhysics::SteerFrame CarPhysics::steerFrame() const {
   if (aids_.tractionAssist && slide > 0) {
     const float frontAngle =
         std::atan2(lateralSpeed() + params_.cgToFront * yawRate(), forwardSpeed());
-    f.centre = slide * frontAngle;
+    // A little into the turn, as a driver holding a slide keeps the wheels.
+    f.centre = slide * (frontAngle - sign(forwardSlip()) * kCentreLead);
   }
   return f;
 }
@@ -330,10 +336,17 @@ void CarPhysics::applyForces(float dt) {
   int drivenCount = 0;
   float drivenSlip = -1e9f;
   float rearSlip = 0;
+  // How far the driven wheel that spins least is past the slip at which it would only pull across
+  // its path, for the slide side of the traction assistance (with an open differential the
+  // unloaded wheel spins while the loaded one drives).
+  float slideExcess = 1e9f;
   for (int i = 0; i < kWheelCount; ++i) {
     bool driven = isRearWheel(i) ? rearDriven : frontDriven;
     if (driven) {
       drivenSpin += wheels_[i].spin;
+      if (wheels_[i].grounded)
+        slideExcess = std::min(slideExcess, wheels_[i].slipRatio * sign(vx) -
+                                                aids::neutralSlipRatio(wheels_[i].slipAngle));
       ++drivenCount;
       drivenSlip = std::max(drivenSlip, wheels_[i].slipRatio * sign(vx));
     }
@@ -343,6 +356,7 @@ void CarPhysics::applyForces(float dt) {
     }
   }
   drivenSpin /= static_cast<float>(drivenCount);
+  if (slideExcess > 1e8f) slideExcess = 0;
   Pedals pedals = gearbox_.update(p, {in.throttle, in.brake}, {vx, drivenSpin, rearSlip}, dt);
   // The handbrake declutches, as a driver who pulls it presses the clutch: the rear can lock.
   float throttle = pedals.throttle * (1.0f - in.handbrake);
@@ -350,8 +364,11 @@ void CarPhysics::applyForces(float dt) {
   const TyreParams& drivenTyre = rearDriven ? p.tyreRear : p.tyreFront;
   if (aids_.tractionControl)
     throttle = aids::tractionThrottle(throttle, drivenSlip, drivenTyre.peakSlip);
-  if (aids_.tractionAssist && !held_)
-    throttle = aids::assistThrottle(throttle, drivenSlip, drivenTyre.peakSlip, forwardSlip());
+  if (aids_.tractionAssist && !held_) {
+    slideThrust_ = aids::slideThrust(slideThrust_, throttle, forwardSlip(), speedRate_, dt);
+    throttle = aids::assistThrottle(throttle, drivenSlip, drivenTyre.peakSlip, forwardSlip(),
+                                    slideExcess - slideThrust_);
+  }
   aids::StabilityAction esc;
   if (aids_.stability) esc = aids::stability(vx, yaw, delta, p.wheelbase());
 
@@ -449,6 +466,18 @@ void CarPhysics::applyForces(float dt) {
     brakeTorque[i] = full * std::min(1.0f, pedal + esc.brake[i]);
     if (isRearWheel(i)) brakeTorque[i] += p.handbrakeTorque * in.handbrake;
   }
+  // Traction assistance with an open differential brakes a driven wheel that spins away from the
+  // other on its axle (the unloaded inner wheel in a slide), so the differential sends the drive
+  // to the wheel that grips, as a limited-slip differential would.
+  if (aids_.tractionAssist && !held_ && p.differential == Differential::Open) {
+    for (int axle = 0; axle < 2; ++axle) {
+      if (!(axle == 0 ? frontDriven : rearDriven)) continue;
+      const int l = axle * 2, rr = axle * 2 + 1;
+      const float apart = wheels_[l].spin - wheels_[rr].spin;
+      const int faster = (apart > 0) == (vx >= 0) ? l : rr;
+      brakeTorque[faster] += std::min(kSpinBrakeMax, kSpinBrakeRate * std::fabs(apart));
+    }
+  }
 
   // Wheel spin: each axle is one or two spinning bodies, integrated semi-implicitly against the
   // tyre's longitudinal stiffness; brakes act as friction that stops at zero.
@@ -534,7 +563,10 @@ void CarPhysics::applyForces(float dt) {
     const float slide = aids::slideAssistWeight(slip);
     float inertia =
         body_->getInvInertiaDiagLocal().y() > 0 ? 1.0f / body_->getInvInertiaDiagLocal().y() : 0;
-    float accel = bodySlipRate_ * kSlipRateDamping * inSlide;  // rad/s², + turning right
+    // Growing towards a held slide's angle it is damped less, so a slide reaches it in a second.
+    const bool opening = slip * bodySlipRate_ > 0 && std::fabs(slip) < kOpeningSlip;
+    const float damping = opening ? kSlipOpeningDamping : kSlipRateDamping;
+    float accel = bodySlipRate_ * damping * inSlide;  // rad/s², + turning right
     if (slip * bodySlipRate_ > 0) accel += bodySlipRate_ * kSlideYawDamping * slide;
     const float beyond = std::fabs(slip) - kSlideLimit;
     if (beyond > 0) accel += sign(slip) * beyond * kSlideRestore;
@@ -556,6 +588,8 @@ void CarPhysics::afterStep(float dt) {
   bodySlipRate_ = dt > 0 ? (slip - bodySlip_) / dt : 0.0f;
   if (std::fabs(slip - bodySlip_) > 1.0f) bodySlipRate_ = 0;  // wrapped past +-180 degrees
   bodySlip_ = slip;
+  speedRate_ = dt > 0 ? (speed - lastSpeed_) / dt : 0.0f;
+  lastSpeed_ = speed;
   int grounded = groundedWheels();
   bool rearDown = wheels_[kRearLeft].grounded || wheels_[kRearRight].grounded;
   float rearAngle =

@@ -16,6 +16,7 @@
 #include "platform/core/math.hpp"
 #include "platform/vehicle/physics/car_input.hpp"
 #include "platform/vehicle/physics/car_params.hpp"
+#include "platform/vehicle/physics/driving_aids.hpp"
 #include "platform/vehicle/physics/gearbox.hpp"
 
 class btDiscreteDynamicsWorld;
@@ -163,6 +164,11 @@ class CarPhysics {
   float steerAngle_ = 0;
   float bodySlip_ = 0;
   float bodySlipRate_ = 0;  // rad/s
+  float speedRate_ = 0;     // m/s² of speed change over the last step
+  float lastSpeed_ = 0;     // m/s
+  // Slip ratio the traction assistance lets the driven wheels spin past the neutral one in a
+  // slide: grows while a slide at full throttle slows, shrinks while it speeds up.
+  float slideThrust_ = aids::kSlideThrustSlip;
   bool drifting_ = false;
   float damage_ = 0;
   bool enabled_ = true;

@@ -24,7 +24,7 @@ float angleTo(Flat f, Flat d) {
 }
 
 // The slide may start this far (m) outside the circle: the hold pulls it in.
-constexpr float kEntryReach = 12.0f;
+constexpr float kEntryReach = 8.0f;
 // Under kStuckKmh for kStuckTime s counts as stuck; the car then reverses for kReverseTime s.
 constexpr float kStuckKmh = 3.0f;
 constexpr float kStuckTime = 1.5f;
@@ -43,8 +43,27 @@ constexpr float kProbeReach = 8.0f;
 constexpr float kProbeMargin = 0.4f;  // m beside the car's sides
 // s of approaching after which a slide starts from a less ideal place.
 constexpr float kApproachPatience = 3.0f;
+// s of the slide's path looked along: about the time it takes to straighten from a held slide,
+// so a slide heading for a wall or an obstacle ends (and counts) before it gets there.
+constexpr float kBankLook = 1.4f;
+constexpr float kBankStep = 0.1f;  // s between the points of that path
+// A slide starts only where most of a lap of its circle, kEntryWidening times the wished radius,
+// is clear: kEntryLook radians of it.
+constexpr float kEntryLook = 4.0f;
+constexpr float kEntryWidening = 1.4f;
+// s of straight travel that must be clear before a slide is let go, and s it may wait for that.
+constexpr float kExitLook = 2.0f;
+constexpr float kExitPatience = 3.0f;
 // m/s under which a slide is not worth holding.
 constexpr float kMinHoldSpeed = 7.0f;
+
+// The ground direction the car travels in (its heading when nearly at rest).
+Vec2 travelDirection(const CarPhysics& car) {
+  const Flat v = flat(car.linearVelocity());
+  const float speed = v.length();
+  if (speed < 0.5f) return {car.forward().x, car.forward().z};
+  return {v.x / speed, v.z / speed};
+}
 
 float toInput(const CarPhysics& car, float roadWheelAngle) {
   return car.steerInputFor(roadWheelAngle);
@@ -142,9 +161,12 @@ CarInput DriftAutopilot::approach(const CarPhysics& car) {
   in.throttle *= std::clamp(1.0f - (rearSpin - peak) / peak, 0.0f, 1.0f);
   if (std::fabs(car.bodySlipAngle()) > params_.entrySlip && v > kMinHoldSpeed) {
     startHold();  // the rear let go by itself: catch it
-  } else if ((v >= params_.entrySpeed && offset < kEntryReach && std::fabs(error) < 0.35f) ||
-             (phaseTime_ > kApproachPatience && v >= 0.8f * params_.entrySpeed &&
-              offset < 2.0f * kEntryReach && std::fabs(error) < 0.8f)) {
+  } else if (((v >= params_.entrySpeed && offset < kEntryReach && std::fabs(error) < 0.35f) ||
+              (phaseTime_ > kApproachPatience && v >= 0.8f * params_.entrySpeed &&
+               offset < 2.0f * kEntryReach && std::fabs(error) < 0.8f)) &&
+             !slideBlocked(car, kEntryLook * kEntryWidening * radius_ / std::max(v, 1.0f),
+                           std::max(v, 1.0f) / (kEntryWidening * radius_))) {
+    // The slide's circle, a little wider than wished, is clear of walls and obstacles.
     phase_ = Phase::Entry;
     phaseTime_ = 0;
   }
@@ -152,12 +174,36 @@ CarInput DriftAutopilot::approach(const CarPhysics& car) {
 }
 
 bool DriftAutopilot::pathBlocked(const CarPhysics& car, Vec2 direction, float reach) const {
+  if (!params_.blocked) return false;
   const Vec3 middle = car.position() + Vec3{0, kProbeHeight, 0};
   const Vec3 along{direction.x * reach, 0, direction.y * reach};
   const float side = car.params().chassisHalfExtents.x + kProbeMargin;
   const Vec3 right{direction.y * side, 0, -direction.x * side};
   for (const Vec3& from : {middle, middle + right, middle - right})
     if (params_.blocked(from, from + along)) return true;
+  return false;
+}
+
+bool DriftAutopilot::slideBlocked(const CarPhysics& car, float seconds, float turnRate) const {
+  if (!params_.blocked) return false;
+  Flat v = flat(car.linearVelocity());
+  const float speed = v.length();
+  if (speed < 1.0f) return false;
+  Flat d{v.x / speed, v.z / speed};
+  const float turn = turnRate * kBankStep;  // + turning right
+  const float c = std::cos(turn), s = std::sin(turn);
+  // A sliding car sweeps more than its width: its length across the travel too.
+  const Vec3 half = car.params().chassisHalfExtents;
+  const float side = half.x + half.z * std::fabs(std::sin(car.bodySlipAngle())) + kProbeMargin;
+  Vec3 at = car.position() + Vec3{0, kProbeHeight, 0};
+  for (float t = 0; t < seconds; t += kBankStep) {
+    const Vec3 along{d.x * speed * kBankStep, 0, d.z * speed * kBankStep};
+    const Vec3 right{d.z * side, 0, -d.x * side};
+    for (const Vec3& from : {at, at + right, at - right})
+      if (params_.blocked(from, from + along)) return true;
+    at = at + along;
+    d = {d.x * c + d.z * s, -d.x * s + d.z * c};  // turned right by `turn`
+  }
   return false;
 }
 
@@ -204,8 +250,12 @@ void DriftAutopilot::startHold() {
 // and lifts when the car rotates past the target slip (more throttle would spin the rear out).
 CarInput DriftAutopilot::hold(const CarPhysics& car, float dt) {
   const DriftAutopilotParams& k = params_;
-  if (k.holdTime > 0 && phaseTime_ > k.holdTime) {
-    // Long enough: let the slide end so it counts, grip, then link the next one.
+  // Long enough: let the slide end so it counts, grip, then link the next one. The car runs on
+  // along its travel while it straightens, so it lets go once that way is clear (or has waited
+  // long enough for it).
+  const bool exitClear = !pathBlocked(car, travelDirection(car), kExitLook * car.speedKmh() / 3.6f);
+  if (k.holdTime > 0 && phaseTime_ > k.holdTime &&
+      (exitClear || phaseTime_ > k.holdTime + kExitPatience)) {
     phase_ = Phase::Recover;
     phaseTime_ = 0;
     settledTime_ = 0;
@@ -222,6 +272,15 @@ CarInput DriftAutopilot::hold(const CarPhysics& car, float dt) {
     phaseTime_ = 0;
     settledTime_ = 0;
   }
+  // Heading for a wall or an obstacle: end the slide while it still counts if the way out is
+  // clear, else tighten it (less speed, a smaller circle).
+  const bool heading = slideBlocked(car, kBankLook, car.yawRate());
+  if (heading && exitClear) {
+    phase_ = Phase::Recover;
+    phaseTime_ = 0;
+    settledTime_ = 0;
+    return recover(car, dt);
+  }
   float betaRate = dt > 0 ? (beta - previousSlip_) / dt : 0.0f;
   float slipError = beta - k.targetSlip;
 
@@ -234,6 +293,7 @@ CarInput DriftAutopilot::hold(const CarPhysics& car, float dt) {
   float radialSpeed = (v.x * p.x + v.z * p.z) / dist;
   float wanted = k.targetSpeed - k.radiusGain * (dist - radius_) - k.radialSpeedGain * radialSpeed;
   wanted = std::clamp(wanted, k.targetSpeed - 3.0f, k.targetSpeed + 3.0f);
+  if (heading) wanted = k.targetSpeed - 3.0f;
   float speed = v.length();
   float speedError = wanted - speed;
   speedIntegral_ = std::clamp(speedIntegral_ + speedError * dt, -10.0f, 10.0f);

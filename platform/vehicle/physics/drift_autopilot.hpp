@@ -60,6 +60,9 @@ class DriftAutopilot {
   bool pathBlocked(const CarPhysics& car, Vec2 direction, float reach) const;
   // The wished heading turned the least way that leaves the path ahead clear.
   Vec2 clearHeading(const CarPhysics& car, Vec2 wanted) const;
+  // Whether the path of a slide (the car's travel, turning right at `turnRate` rad/s) meets
+  // something within `seconds`, across the sliding car's width.
+  bool slideBlocked(const CarPhysics& car, float seconds, float turnRate) const;
   CarInput entry(const CarPhysics& car);
   CarInput hold(const CarPhysics& car, float dt);
   CarInput recover(const CarPhysics& car, float dt);

@@ -68,13 +68,33 @@ float slideAssistWeight(float bodySlip) {
   return std::clamp((std::fabs(bodySlip) - 35.0f * kDeg) / (20.0f * kDeg), 0.0f, 1.0f);
 }
 
-float assistThrottle(float throttle, float drivenSlipRatio, float peakSlip, float bodySlip) {
+float slideThrustWeight(float bodySlip) {
+  return std::clamp((std::fabs(bodySlip) - 12.0f * kDeg) / (10.0f * kDeg), 0.0f, 1.0f);
+}
+
+float neutralSlipRatio(float drivenSlipAngle) {
+  const float t = std::tan(std::min(std::fabs(drivenSlipAngle), 70.0f * kDeg));
+  return t * t;
+}
+
+float slideThrust(float thrust, float throttle, float bodySlip, float speedRate, float dt) {
+  if (slideThrustWeight(bodySlip) <= 0.0f) {
+    // Out of a slide it returns to where the next one starts.
+    return thrust + (kSlideThrustSlip - thrust) * std::min(1.0f, kSlideThrustReturn * dt);
+  }
+  if (throttle < kSlideThrustThrottle) return thrust;  // a lifted foot slows the car on purpose
+  const float next = thrust + kSlideThrustGain * (kSlideSpeedRate - speedRate) * dt;
+  return std::clamp(next, 0.0f, kSlideThrustMax);
+}
+
+float assistThrottle(float throttle, float drivenSlipRatio, float peakSlip, float bodySlip,
+                     float slideExcess) {
   const float beta = std::fabs(bodySlip);
   const float straight = std::clamp((15.0f * kDeg - beta) / (9.0f * kDeg), 0.0f, 1.0f);
   const float gripCut =
       std::clamp((drivenSlipRatio - 2.0f * peakSlip) / (2.0f * peakSlip), 0.0f, 1.0f);
-  const float slide = slideAssistWeight(bodySlip);
-  const float slideCut = std::clamp((drivenSlipRatio - kSlideSlip) / 0.5f, 0.0f, 1.0f);
+  const float slide = slideThrustWeight(bodySlip);
+  const float slideCut = std::clamp(slideExcess / kSlideCutBand, 0.0f, 1.0f);
   return throttle * (1.0f - straight * gripCut) * (1.0f - slide * slideCut);
 }
 

@@ -37,13 +37,35 @@ float speedLock(float maxSteer, float kmh);
 // centred wheel points where the car goes, so letting go of the steering holds the slide.
 float travelCentring(float bodySlip);
 
-// Traction assistance on the throttle, by the driven wheels' slip ratio and the body slip (rad):
-// near straight (under 6 degrees, fading out by 15) the slip is held near twice the tyre's peak,
-// so full throttle neither spins the car nor burns out; from 35 degrees (fully from 55) the slip
-// is held near kSlideSlip, so a slide at full throttle levels out instead of spinning.
-float assistThrottle(float throttle, float drivenSlipRatio, float peakSlip, float bodySlip);
-inline constexpr float kSlideSlip = 0.5f;
-// Weight (0..1) of the slide side of the traction assistance at a body slip (rad).
+// Traction assistance on the throttle, by the driven wheels' slip ratio and slip angle (rad) and
+// the body slip (rad). Near straight (under 6 degrees, fading out by 15) the slip is held near
+// twice the tyre's peak, so full throttle neither spins the car nor burns out. In a slide (from 15
+// degrees, fully from 30) the spin is held near the ratio at which the sliding tyre's force no
+// longer pushes along its path (neutralSlipRatio): more throttle then turns into tyre smoke, not
+// speed, so a slide at full throttle holds its speed instead of running away or spinning.
+// slideExcess: the driven wheels' least slip ratio past neutralSlipRatio of their slip angle and
+// the allowance of slideThrust.
+float assistThrottle(float throttle, float drivenSlipRatio, float peakSlip, float bodySlip,
+                     float slideExcess);
+inline constexpr float kSlideCutBand = 0.1f;  // slip ratio over which the cut grows to all
+// The slip ratio allowed past the neutral one in a slide, after a step of dt s: raised while a
+// slide at (nearly) full throttle slows faster than kSlideSpeedRate and lowered while it is
+// faster, so the drive makes up for what the front tyres and the air take and no more, whatever
+// the car. speedRate: m/s² of the car's speed change over the last step.
+float slideThrust(float thrust, float throttle, float bodySlip, float speedRate, float dt);
+inline constexpr float kSlideThrustSlip = 0.05f;     // where a slide starts
+inline constexpr float kSlideThrustMax = 0.4f;       // at most
+inline constexpr float kSlideSpeedRate = -0.15f;     // m/s² (about -0.5 km/h per second) aimed at
+inline constexpr float kSlideThrustGain = 0.3f;      // slip ratio per s per m/s² off that
+inline constexpr float kSlideThrustThrottle = 0.9f;  // throttle from which it adapts
+inline constexpr float kSlideThrustReturn = 2.0f;    // 1/s back to kSlideThrustSlip out of a slide
+// Slip ratio at which a tyre sliding at this slip angle (rad) pulls across its path only: the
+// combined slip (sx, tan a) is then at right angles to the contact's velocity, sx = tan(a)^2.
+float neutralSlipRatio(float drivenSlipAngle);
+// Weight (0..1) of the slide side of the throttle assistance at a body slip (rad).
+float slideThrustWeight(float bodySlip);
+// Weight (0..1) of the yaw damping of a big slide at a body slip (rad): from 35 degrees, full
+// from 55.
 float slideAssistWeight(float bodySlip);
 
 }  // namespace qb::aids

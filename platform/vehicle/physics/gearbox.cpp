@@ -59,9 +59,9 @@ Pedals Gearbox::update(const CarParams& p, Pedals driver, const Sense& s, float 
     float rpm = rpmFor(p, gear_, s.drivenSpin);
     float up = p.shiftUpFraction * p.redline;
     float down = p.shiftDownFraction * p.redline;
-    // A slide holds its gear until the engine reaches the limiter, and down to low revs.
-    bool slideHolds = s.rearSlip > kRearSlipHold && (rpm < kLimiterShare * p.redline ||
-                                                     std::fabs(s.forwardSpeed) < kSlideShiftSpeed);
+    // A moving slide shifts up where the revs call for it, as in grip; wheels spinning against a
+    // wall hold their gear. A slide shifts down only at low revs.
+    bool slideHolds = s.rearSlip > kRearSlipHold && std::fabs(s.forwardSpeed) < kSlideShiftSpeed;
     if (gear_ < p.gearCount && rpm > up && !slideHolds) {
       shiftTo(p, gear_ + 1);
     } else if (gear_ > 1 && rpm < down && rpmFor(p, gear_ - 1, s.drivenSpin) < 0.9f * up &&

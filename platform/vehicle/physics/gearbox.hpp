@@ -26,9 +26,8 @@ class Gearbox {
   static constexpr float kReverseHold = 0.2f;
   static constexpr float kReverseSpeed = 1.0f;  // m/s
   static constexpr float kRearSlipHold = 0.3f;
-  static constexpr float kLimiterShare = 0.99f;    // of redline: a slide shifts up here...
   static constexpr float kSlideDownShare = 0.25f;  // of redline: a slide shifts down below this
-  static constexpr float kSlideShiftSpeed = 5.0f;  // m/s: ...when the car moves (not stuck)
+  static constexpr float kSlideShiftSpeed = 5.0f;  // m/s: a slide shifts up when it moves on
 
   // Advances the box one step and returns the pedals as the drivetrain sees them.
   Pedals update(const CarParams& p, Pedals driver, const Sense& s, float dt);

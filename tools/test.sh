@@ -24,6 +24,7 @@ echo "== generated scenes match their generators"
 /usr/bin/python3 "$root/tools/make_garage_scene.py" --check
 /usr/bin/python3 "$root/tools/make_car_bodies.py" --check
 /usr/bin/python3 "$root/tools/make_arena_props.py" --check
+/usr/bin/python3 "$root/tools/make_cities.py" --check
 
 echo "== build and test"
 # Options given in full: an earlier play.sh may have left the build without tests.

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/http/downloaded_images.hpp"
 #include "tests/http/loopback_server.hpp"
 #include "tests/support/online_game.hpp"
 #include "video/get_advertisement_system.hpp"
@@ -176,6 +177,10 @@ TEST_F(GarageRewardsTest, PromotionOpensAfterTheDailyPanelClosesOnlyOnShow) {
     if (c.opens) {
       EXPECT_EQ(g.object(std::string(kPromotion) + "/Picture")->getComponent<RawImage>()->texture,
                 "download:promotion");
+      const auto* held = downloadedImages(g.runtime()).forTexture("download:promotion");
+      ASSERT_NE(held, nullptr) << "the picture is held for the window to draw";
+      EXPECT_EQ(held->image.width, 300);
+      EXPECT_EQ(held->image.height, 500);
       g.backKey();
       EXPECT_FALSE(g.shown(kPromotion)) << "the back key closes it";
     }

@@ -156,6 +156,21 @@ TEST_F(GarageRewardsTest, WatchVideoAfterTheCooldownPaysOnce) {
   EXPECT_EQ(g.store().getInt("Money"), money + 10000) << "paid once";
 }
 
+TEST_F(GarageRewardsTest, VideosAreOfferedInTheGarageOnlyAndTheCooldownRunsInDrives) {
+  Garage g(online("lower"));
+  g.store().setFloat("NexaAdsTimer", 0);
+  g.open();
+  ASSERT_TRUE(g.framesUntil([&] { return g.cooldown().internet; }));
+  g.start("DriftArena");
+  g.frames(2);
+  for (const char* path : {"DriftHud/PauseCanvas/Button_WatchVideo", "Canvas/Button_WatchVideo"})
+    EXPECT_EQ(g.object(path), nullptr) << path << ": no offer that could never be taken";
+  g.frames(31 * 30);
+  g.start("Garage");
+  g.frames(1);
+  EXPECT_TRUE(g.watch().interactable) << "the drive's 31 s counted towards the garage's button";
+}
+
 TEST_F(GarageRewardsTest, PromotionOpensAfterTheDailyPanelClosesOnlyOnShow) {
   const struct {
     const char* check;

@@ -322,11 +322,52 @@ def main_menu():
                [menu("MoreGames")], "#1b2433", MUTED, 18),
         button("Social_Button", "FOLLOW US", BOTTOM_LEFT, [216, -42], [150, 50],
                [menu("Facebook")], "#1b2433", MUTED, 18),
-        # The daily reward opens its panel in a later version; the button is here already.
-        button("DailyButton", "DAILY REWARD", TOP_RIGHT, [-28, 26], [210, 56], [], GOOD,
-               "#ffffff", 22),
+        # Opens the daily-reward panel in place of the main buttons.
+        button("DailyButton", "DAILY REWARD", TOP_RIGHT, [-28, 26], [210, 56],
+               [call(DAILY_PANEL, "PanelSwitch", "Show"),
+                call("Canvas/Buttons", "PanelSwitch", "Hide"),
+                menu("DailyRewardHeaderText", "On")], GOOD, "#ffffff", 22,
+               extra=[{"type": "PanelSwitch"}]),
     ]
-    return obj("Buttons", children=children)
+    return obj("Buttons", [{"type": "PanelSwitch"}], children)
+
+
+DAILY_PANEL = "Canvas/DailyReward/DailyRewardPanel"
+PROMOTION_PANEL = "Canvas/Promotion/PromotionPanel"
+
+
+def restyle(child, colour, kind="Image", **more):
+    return dict({"child": child, "type": kind, "color": colour}, **more)
+
+
+def daily_reward():
+    """The daily-reward prefab in the garage's colours; its close button brings the main menu
+    back as the back key does."""
+    overrides = [restyle("DailyRewardPanel", "#0c111bf0")]
+    for i in range(1, 8):
+        day = f"DailyRewardPanel/Day{i}"
+        overrides += [restyle(day, "#151c28f0"), restyle(day, BUTTON + "f0", "Button"),
+                      restyle(day + "/Day_Text", MUTED, "Label")]
+        if i < 7:
+            overrides.append(restyle(day + "/Reward_Text", ACCENT, "Label"))
+    overrides += [restyle("DailyRewardPanel/Day7/GiftCar", "#3a2a12"),
+                  restyle("DailyRewardPanel/Day7/GiftCar/Car_Text", ACCENT, "Label"),
+                  restyle("DailyRewardPanel/Day7/Money", ACCENT, "Label"),
+                  restyle("DailyRewardPanel/Close", "#1b2433", "Button", onClick=[
+                      call(DAILY_PANEL, "PanelSwitch", "Hide"),
+                      call("Canvas/Buttons", "PanelSwitch", "Show"),
+                      call("Canvas/Buttons/DailyButton", "PanelSwitch", "Show"),
+                      menu("DailyRewardHeaderText", "Off")])]
+    return {"name": "DailyReward", "prefab": "ui/DailyRewardPanel", "overrides": overrides}
+
+
+def watch_video():
+    """The rewarded-video button, bottom right below the paint swatches, kept out of the main
+    buttons so it stays shown (and findable by name) while a reward is due."""
+    return {"name": "Button_WatchVideo", "prefab": "ui/WatchVideo", "overrides": [
+        {"type": "LayoutRect", "position": [-28, -24], "size": [280, 80]},
+        {"type": "Button", "color": GOOD + "eb"},
+        {"child": "Offer_Text", "type": "LayoutRect", "size": [270, 72]}]}
 
 
 def menu_background():
@@ -559,11 +600,13 @@ def canvas():
         map_menu(),
         options,
         info_menu(),
-        obj("DailyPanel", active=False),
-        obj("AdPanel", active=False),
+        watch_video(),
+        daily_reward(),
         button("BackButton", "BACK", TOP_LEFT, [28, 26], [140, 54], [menu("Back")], "#1b2433",
                "#ffffff", 22, active=False),
         text_obj("Header", "Quellborne", 46, TOP, [0, 18], [700, 60], ACCENT),
+        # Over everything: the promotion picture, once the server offers one.
+        {"name": "Promotion", "prefab": "ui/PromotionPanel"},
     ]
     return obj("Canvas", [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720}],
                children)
@@ -617,7 +660,9 @@ def localize(canvas_obj):
                 return find(c, parts[1:])
         raise KeyError("/".join(parts))
     lang = {"type": "languageSystem", "panelHeaderText": "Canvas/Header",
-            "settingsPanel": "Canvas/OptionsMenu"}
+            "settingsPanel": "Canvas/OptionsMenu", "dailyRewardsPanel": DAILY_PANEL,
+            "days": [f"{DAILY_PANEL}/Day{i}/Day_Text" for i in range(1, 8)],
+            "carText": DAILY_PANEL + "/Day7/GiftCar/Car_Text"}
     for path, field, key in LOCALIZED:
         target = find(canvas_obj, path.split("/"))
         target["components"].append({"type": "LocalizedText", "key": key})
@@ -654,9 +699,9 @@ def scripts(catalogue, language):
          "garageMenu": "Canvas/GarageMenu", "optionsMenu": "Canvas/OptionsMenu",
          "infoMenu": "Canvas/InfoMenu", "gameModeMenu": "Canvas/ModeMenu",
          "mapSelectMenu": "Canvas/MapMenu", "customizeMenu": "Canvas/CustomizeMenu",
-         "dailyRewardPanel": "Canvas/DailyPanel",
+         "dailyRewardPanel": DAILY_PANEL,
          "dailyRewardButton": "Canvas/Buttons/DailyButton",
-         "advertisementPanel": "Canvas/AdPanel", "backButton": "Canvas/BackButton",
+         "advertisementPanel": PROMOTION_PANEL, "backButton": "Canvas/BackButton",
          "insufficientMoneyText": g + "Insufficient", "panelHeaderText": "Canvas/Header",
          "facebookAddress": SOCIAL_ADDRESS, "moreGamesAddress": MORE_GAMES_ADDRESS,
          "selectSpoilerButton": k + "SelectSpoiler", "arrowButtons": g + "Arrows",
@@ -685,8 +730,10 @@ def scene():
     paint = obj("PaintKeeper", [{"type": "PaintKeeper"}])
     menus = canvas()
     language = localize(menus)
+    # The rewarded-video cooldown, kept across scene loads.
+    ads = {"name": "NexaAdsTimer", "prefab": "ui/AdsTimer"}
     objects = cameras() + [room()] + cars(catalogue) + [music, paint,
-                                                        scripts(catalogue, language), menus]
+                                                        scripts(catalogue, language), menus, ads]
     return {"objects": objects}
 
 

@@ -2,6 +2,7 @@
 
 #include "drive/show.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/http/downloaded_images.hpp"
 #include "platform/http/http_client.hpp"
 #include "platform/http/online_settings.hpp"
 #include "platform/links/link_opener.hpp"
@@ -13,7 +14,8 @@ namespace qb {
 
 namespace {
 
-// The name under which the downloaded picture is shown; the drawing side finds it there.
+// The name under which the downloaded picture is held and shown; the drawing side finds it there.
+constexpr const char* kPictureName = "promotion";
 constexpr const char* kPictureTexture = "download:promotion";
 
 }  // namespace
@@ -74,6 +76,8 @@ Task getAdvertisementSystem::getImage() {
   }
   advImage = std::move(r.value());
   const Vec2 size{static_cast<float>(advImage.width), static_cast<float>(advImage.height)};
+  // Held under the texture's name for the drawing side, which uploads it.
+  downloadedImages(runtime()).put(kPictureName, advImage);
   if (RawImage* image = raw.get()) {
     image->texture = kPictureTexture;
     image->size = size;

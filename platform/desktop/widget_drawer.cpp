@@ -10,6 +10,7 @@
 #include "platform/desktop/text_contrast.hpp"
 #include "platform/desktop/textures.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/http/downloaded_images.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/driving_controls.hpp"
 
@@ -72,6 +73,7 @@ bool WidgetDrawer::hot(const Component& c) const { return hovered_.get() == &c; 
 
 void WidgetDrawer::draw(Runtime& runtime, float w, float h, PointerState pointer, double time) {
   list_ = ImGui::GetBackgroundDrawList();
+  downloadedImages_ = runtime.services().find<DownloadedImages>();
   hits_.clear();
   std::vector<Canvas*> canvases;
   for (Canvas* canvas : runtime.live<Canvas>()) canvases.push_back(canvas);
@@ -112,7 +114,10 @@ void WidgetDrawer::visit(GameObject& obj, const PixelRect& parent, float scale, 
       r = {px.x + 0.5f * (px.w - raw->size.x * scale), px.y + 0.5f * (px.h - raw->size.y * scale),
            raw->size.x * scale, raw->size.y * scale};
     }
-    if (const Texture& t = textures_.sprite(raw->texture, obj); t.id)
+    const Texture& t = DownloadedTextures::isDownload(raw->texture)
+                           ? downloads_.texture(raw->texture, downloadedImages_)
+                           : textures_.sprite(raw->texture, obj);
+    if (t.id)
       list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(t.id)), lo(r), hi(r),
                       {0, 0}, {1, 1}, rgba(raw->color));
     else

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/math.hpp"
+#include "platform/desktop/downloaded_textures.hpp"
 #include "platform/desktop/widget_layout.hpp"
 #include "platform/engine/handle.hpp"
 
@@ -64,6 +65,8 @@ class WidgetDrawer {
   bool hot(const Component& c) const;
 
   TextureCache& textures_;
+  DownloadedTextures downloads_;
+  const DownloadedImages* downloadedImages_ = nullptr;  // this frame's, if the game has any
   WidgetFonts fonts_;
   ImDrawList* list_ = nullptr;
   std::vector<Hit> hits_;

@@ -76,9 +76,13 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
   ASSERT_EQ(cat.cars[kSable].name, "Sable");
   const int price = cat.cars[kSable].price;
 
-  // Browse to the Sable and try to buy it with the first-run money.
+  // Take the first day's reward, close the panel, browse to the Sable and try to buy it with
+  // the first-run money and that reward.
   g.play(R"(
     wait 1
+    click Canvas/DailyReward/DailyRewardPanel/Day1
+    click Canvas/DailyReward/DailyRewardPanel/Close
+    wait 0.2
     click Canvas/Buttons/Garage_Button
     wait 0.5
     click Canvas/GarageMenu/Arrows/Right
@@ -93,7 +97,7 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
   EXPECT_TRUE(g.shown("Canvas/GarageMenu/Insufficient"));
   EXPECT_TRUE(g.shown("Canvas/GarageMenu/Lock"));
   EXPECT_EQ(g.text("Canvas/GarageMenu/Requirements/NeededMoney"), std::to_string(price));
-  EXPECT_EQ(g.store().getInt("Money"), 1000);
+  EXPECT_EQ(g.store().getInt("Money"), 1000 + 500);
   EXPECT_NE(g.store().getInt("Car2"), 1);
 
   // A drift run in the first arena, to its results, and back to the garage.
@@ -198,6 +202,8 @@ TEST(GarageScene, ModeAndMapPanelsRecordTheModeAndStepBack) {
   PlayedGarage g;
   g.play(R"(
     wait 1
+    click Canvas/DailyReward/DailyRewardPanel/Close
+    wait 0.1
     click Canvas/Buttons/Drive_Button
     wait 0.1
     click Canvas/ModeMenu/Checkpoint_Button

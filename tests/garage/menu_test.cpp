@@ -26,6 +26,12 @@ TEST(GarageMenu, DriftButtonsLoadTheirArenas) {
     GameSession session(config, display);
     ASSERT_FALSE(session.start());
     session.runtime().step(1.0f / 30);
+    // A fresh profile opens on the daily reward; its close button brings the main menu.
+    session.runtime()
+        .find("Canvas/DailyReward/DailyRewardPanel/Close")
+        ->getComponent<Button>()
+        ->click();
+    session.runtime().step(1.0f / 30);
     session.runtime().find("Canvas/Buttons/Drive_Button")->getComponent<Button>()->click();
     session.runtime().step(1.0f / 30);
     GameObject* button = session.runtime().find(std::string("Canvas/ModeMenu/") + c.button);

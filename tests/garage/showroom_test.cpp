@@ -115,6 +115,9 @@ TEST(GarageShowroom, OneMusicObjectFromTheLoadingSceneLastsThroughGarageAndDrive
 TEST(GarageShowroom, ALockedCarIsDarkenedAndLabelledAnOwnedOneIsNot) {
   RealGarage g;
   g.start();
+  // A fresh profile opens on the daily reward; its close button brings the main menu.
+  g.runtime().find("Canvas/DailyReward/DailyRewardPanel/Close")->getComponent<Button>()->click();
+  g.runtime().step(1.0f / 30);
   g.runtime().find("Canvas/Buttons/Garage_Button")->getComponent<Button>()->click();
   g.runtime().step(1.0f / 30);
   EXPECT_EQ(g.runtime().find("Canvas/GarageMenu/Lock"), nullptr) << "car 0 is owned";

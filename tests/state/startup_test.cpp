@@ -174,6 +174,8 @@ TEST(FirstRunProfile, NothingHappensOnceMigrated) {
   // the checkpoint choice and stores back the steering mode it read, at every start.
   expected["CheckPointMode"] = 0;
   expected["ControlType"] = std::string();
+  // The promotion's garage-start counter begins at 7 on a save without one.
+  expected["AdvertisementadvertisementCounter"] = 7;
   EXPECT_EQ(after, expected);
 }
 

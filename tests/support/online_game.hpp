@@ -1,8 +1,9 @@
 #pragma once
 
-// A game session on a copy of a fixture scenes folder with the shipped prefabs and text tables,
-// its own online settings file (addresses, quick test adverts), a real store in a temporary
-// folder and a set clock that the test moves. Shared by the reward and video tests.
+// A game session on a copy of a fixture scenes folder (or of the shipped scenes) with the shipped
+// prefabs and text tables, its own online settings file (addresses, quick test adverts), a real
+// store in a temporary folder and a set clock that the test moves. Shared by the reward, video
+// and garage tests.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -48,11 +49,16 @@ class OnlineGame {
                                          info->test_suite_name() + "_" + info->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "assets" / "settings");
-    fs::copy(fs::path(QB_TEST_FIXTURES_DIR) / fixture, root_ / "scenes",
-             fs::copy_options::recursive);
     const fs::path shipped = QB_SOURCE_SCENES_DIR;
-    fs::copy(shipped / "prefabs", root_ / "scenes" / "prefabs", fs::copy_options::recursive);
-    fs::copy(shipped / "texts", root_ / "scenes" / "texts", fs::copy_options::recursive);
+    if (fixture.empty()) {
+      // No fixture: the shipped scenes themselves.
+      fs::copy(shipped, root_ / "scenes", fs::copy_options::recursive);
+    } else {
+      fs::copy(fs::path(QB_TEST_FIXTURES_DIR) / fixture, root_ / "scenes",
+               fs::copy_options::recursive);
+      fs::copy(shipped / "prefabs", root_ / "scenes" / "prefabs", fs::copy_options::recursive);
+      fs::copy(shipped / "texts", root_ / "scenes" / "texts", fs::copy_options::recursive);
+    }
     writeSettings(online);
     open();
   }

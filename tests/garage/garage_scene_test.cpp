@@ -196,6 +196,26 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
   )");
   ASSERT_EQ(g.runtime().sceneName(), "Garage");
   EXPECT_EQ(colourOf(g.runtime().find("Cars/Sable/Body")), cat.paints[2]);
+
+  // And in a city: the same car, paint, smoke and spoiler choice.
+  g.play(R"(
+    click Canvas/Buttons/Drive_Button
+    wait 0.2
+    click Canvas/ModeMenu/Free_Button
+    wait 0.2
+    click Canvas/MapMenu/City1_Button
+    wait 0.5
+  )");
+  ASSERT_EQ(g.runtime().sceneName(), "City");
+  GameObject* cityCar = g.runtime().findWithTag("Player");
+  ASSERT_NE(cityCar, nullptr);
+  EXPECT_EQ(cityCar->name(), "Sable");
+  EXPECT_EQ(colourOf(cityCar->findDescendant("Body")), cat.paints[2]);
+  const Color cityGot = cityCar->getComponent<CarController>()->wheelSmokeColor;
+  EXPECT_NEAR(cityGot.r, smoke.r, 0.01f);
+  EXPECT_NEAR(cityGot.g, smoke.g, 0.01f);
+  EXPECT_NEAR(cityGot.b, smoke.b, 0.01f);
+  EXPECT_EQ(g.store().getInt("idSpoiler"), 2);
 }
 
 TEST(GarageScene, ModeAndMapPanelsRecordTheModeAndStepBack) {
@@ -225,8 +245,31 @@ TEST(GarageScene, ModeAndMapPanelsRecordTheModeAndStepBack) {
     click Canvas/MapMenu/City2_Button
     wait 0.2
   )");
-  const bool loaded = g.runtime().sceneName() == "City2 With Traffic";
-  EXPECT_TRUE(loaded || g.logged("City2 With Traffic")) << "the traffic variant was asked for";
+  ASSERT_EQ(g.runtime().sceneName(), "City2 With Traffic") << "the traffic variant";
+  g.play("wait 3");
+  EXPECT_FALSE(g.runtime().findAllWithTag("Traffic").empty()) << "with traffic on its streets";
+}
+
+TEST(GarageScene, CheckpointModeStartsACheckpointRun) {
+  PlayedGarage g;
+  g.play(R"(
+    wait 1
+    click Canvas/DailyReward/DailyRewardPanel/Close
+    wait 0.1
+    click Canvas/Buttons/Drive_Button
+    wait 0.1
+    click Canvas/ModeMenu/Checkpoint_Button
+    wait 0.1
+    click Canvas/MapMenu/City1_Button
+    wait 0.5
+  )");
+  ASSERT_EQ(g.runtime().sceneName(), "City");
+  GameObject* course = g.runtime().find("CheckPoints");
+  ASSERT_NE(course, nullptr) << "the checkpoint course is shown";
+  int shown = 0;
+  for (GameObject* c : course->children()) shown += c->activeSelf() ? 1 : 0;
+  EXPECT_EQ(shown, 1) << "one checkpoint at a time";
+  EXPECT_TRUE(course->children().front()->activeSelf()) << "the first one first";
 }
 
 }  // namespace

@@ -198,6 +198,7 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
   // The stored spoiler stands in place of the body's fixed one.
   EXPECT_EQ(shownSpoiler(car), "S2");
   EXPECT_EQ(car->findDescendant("Spoiler"), nullptr) << "the fixed spoiler is left out";
+  EXPECT_EQ(colourOf(car->findDescendant("Spoilers/S2/Wing")), cat.paints[3]);
 
   // Back in the garage the twin keeps its paint, as a painted material would.
   g.play(R"(
@@ -208,6 +209,7 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
   )");
   ASSERT_EQ(g.runtime().sceneName(), "Garage");
   EXPECT_EQ(colourOf(g.runtime().find("Cars/Sable/Body")), cat.paints[2]);
+  EXPECT_EQ(colourOf(g.runtime().find("Cars/Sable/Spoilers/S2/Wing")), cat.paints[3]);
 }
 
 // A spawned car shows the stored spoiler on spoiler cars only; a stored index outside the

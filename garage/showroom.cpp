@@ -5,6 +5,7 @@
 #include <string>
 
 #include "garage/car_select_system.hpp"
+#include "garage/color_change_system.hpp"
 #include "platform/engine/component_registry.hpp"
 #include "platform/engine/game_object.hpp"
 #include "platform/engine/runtime.hpp"
@@ -36,6 +37,25 @@ const CarSelectSystem* garageCarousel(Runtime& runtime) {
 MeshRenderer* bodyOf(GameObject& car) {
   GameObject* body = car.findDescendant("Body");
   return body ? body->getComponent<MeshRenderer>() : nullptr;
+}
+
+// The garage's spoiler materials, when the loaded scene is the garage.
+const ColorChangeSystem* garagePainter(Runtime& runtime) {
+  GameObject* scripts = runtime.findWithTag("Scripts");
+  return scripts ? scripts->getComponent<ColorChangeSystem>() : nullptr;
+}
+
+// Paints the wings (paint 0) and stands (paint 1) of every spoiler variant of `car`.
+void paintSpoilers(GameObject& car, const std::array<std::optional<Color>, 2>& paint) {
+  GameObject* group = car.findDescendant("Spoilers");
+  if (!group) return;
+  for (GameObject* variant : group->children())
+    for (GameObject* part : variant->children()) {
+      const bool wing = part->name() == "Wing";
+      const bool stand = part->name().rfind("Stand", 0) == 0;
+      const std::optional<Color>& c = paint[wing ? 0 : 1];
+      if (auto* m = part->getComponent<MeshRenderer>(); m && (wing || stand) && c) m->color = *c;
+    }
 }
 
 // Paints every part of `o` that wears `from` with `to`.
@@ -70,6 +90,9 @@ void PaintKeeper::onUpdate() {
     else
       it->second = body->color;
   }
+  if (const ColorChangeSystem* painter = garagePainter(runtime()))
+    for (std::size_t i = 0; i < spoilerPaint_.size() && i < painter->spoilerMaterials.size(); ++i)
+      if (const MeshRenderer* m = painter->spoilerMaterials[i].get()) spoilerPaint_[i] = m->color;
 }
 
 void PaintKeeper::onSceneLoaded() {
@@ -80,8 +103,13 @@ void PaintKeeper::onSceneLoaded() {
   if (const CarSelectSystem* carousel = garageCarousel(runtime())) {
     for (const ObjectRef& ref : carousel->cars)
       if (GameObject* car = ref.get()) paint(*car);
+    if (const ColorChangeSystem* painter = garagePainter(runtime()))
+      for (std::size_t i = 0; i < spoilerPaint_.size() && i < painter->spoilerMaterials.size(); ++i)
+        if (MeshRenderer* m = painter->spoilerMaterials[i].get(); m && spoilerPaint_[i])
+          m->color = *spoilerPaint_[i];
   } else if (GameObject* player = runtime().findWithTag("Player")) {
     paint(*player);
+    paintSpoilers(*player, spoilerPaint_);
   }
 }
 
@@ -93,8 +121,7 @@ const Color* PaintKeeper::paintOf(const std::string& car) const {
 
 void CarNameplate::onUpdate() {
   const CarSelectSystem* c = carousel.get();
-  if (!c || c->currentCar < 0 || static_cast<std::size_t>(c->currentCar) >= c->cars.size())
-    return;
+  if (!c || c->currentCar < 0 || static_cast<std::size_t>(c->currentCar) >= c->cars.size()) return;
   const GameObject* car = c->cars[static_cast<std::size_t>(c->currentCar)].get();
   if (!car) return;
   GameObject* name = object().findDescendant("Name");

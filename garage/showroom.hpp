@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,8 +48,9 @@ class CarNameplate : public Component {
 // Carries paint between scenes, as a painted material would: in the garage it notes each car's
 // body colour by car name every frame; after every scene load it paints the cars again, the
 // garage's twins and a driving scene's player car (tag "Player", named like its twin), on every
-// part that wears the body's colour. The first keeper survives every load; a later copy destroys
-// itself. Nothing about paint is stored.
+// part that wears the body's colour. The spoiler paint (the garage's two spoiler materials) goes
+// the same way, onto the wings and stands of the player car's spoiler variants. The first keeper
+// survives every load; a later copy destroys itself. Nothing about paint is stored.
 class PaintKeeper : public Component {
  public:
   void onCreate() override;
@@ -59,6 +62,7 @@ class PaintKeeper : public Component {
 
  private:
   std::vector<std::pair<std::string, Color>> noted_;
+  std::array<std::optional<Color>, 2> spoilerPaint_;  // wing, stands
 };
 
 class ComponentRegistry;

@@ -3,7 +3,11 @@
 Road<Shape>.json (road preset) for each body shape, and parts/Wheel.json. The meshes
 "body_<shape>" and "glass_<shape>" are made by the game (platform/desktop/car_meshes.cpp) to the
 figures below; this places the separate parts (bumpers, grille, lamps, spoiler, load bed, wheels).
-The cars themselves (<Name>.json) are variants that pick a body and paint its "Body".
+The cars themselves (<Name>.json) are variants that pick a body and paint its "Body"; on the cars
+the catalogue (scenes/catalogue.json) gives spoilers, this also writes their "hide", "children"
+and "components": the spoiler variants under "Spoilers" in place of the fixed spoiler and the
+switcher that shows the stored one, so the garage and every driving scene show the same parts.
+The rest of a car file (its prefab, name and overrides) is kept as written.
 Edit the tables, run this, commit the files. `--check` only compares: it fails when a committed
 file differs from what this writes."""
 import json
@@ -77,6 +81,76 @@ def wheel():
             "children": [part("Rim", [0, 0, 0], [1, 1, 1], "#c9ced6", "rim")]}
 
 
+def spoiler_variant(index, spoiler):
+    """Variant 0 has no wing; 1 a low lip; 2 a tall wing on two stands. All stand on the deck
+    under the body's fixed spoiler (`spoiler`: its position and scale), which they replace."""
+    z = spoiler["position"][2]
+    top = spoiler["position"][1] - spoiler["scale"][1] * 0.5
+    width = spoiler["scale"][0]
+    parts = []
+    if index == 1:
+        parts.append(part("Wing", [0, top + 0.06, z], [width, 0.06, 0.34], "#1f2329"))
+    elif index == 2:
+        wing = part("Wing", [0, top + 0.38, z - 0.05], [width * 1.04, 0.06, 0.42], "#1f2329")
+        wing["rotation"] = [-6, 0, 0]
+        parts.append(wing)
+        for side in (-1, 1):
+            parts.append(part(f"Stand_{'L' if side < 0 else 'R'}",
+                              [side * width * 0.36, top + 0.18, z], [0.06, 0.36, 0.16],
+                              "#1f2329"))
+        for side in (-1, 1):
+            plate = part(f"Endplate_{'L' if side < 0 else 'R'}",
+                         [side * width * 0.52, top + 0.36, z - 0.05], [0.03, 0.2, 0.44],
+                         "#15181d")
+            plate["components"][0]["castShadows"] = False
+            parts.append(plate)
+    variant = {"name": f"S{index}", "active": False}
+    if parts:
+        variant["children"] = parts
+    return variant
+
+
+def body_of(prefab):
+    """The body shape a car prefab name ("cars/bodies/RoadSaloon") stands on."""
+    shape = prefab.rsplit("/", 1)[-1]
+    return shape[len("Road"):] if shape.startswith("Road") else shape
+
+
+def dump(value, pad="  "):
+    """JSON with one member a line, lists of numbers or texts on one line."""
+    inner = pad + " "
+    if isinstance(value, dict):
+        rows = [f"{inner}{json.dumps(k)}: {dump(v, inner)}" for k, v in value.items()]
+        return "{\n" + ",\n".join(rows) + "\n" + pad + "}"
+    if isinstance(value, list) and any(isinstance(v, (dict, list)) for v in value):
+        return "[\n" + ",\n".join(inner + dump(v, inner) for v in value) + "\n" + pad + "]"
+    return json.dumps(value)
+
+
+def car_text(path, spoilers):
+    """The car file at `path` with its spoiler parts for `spoilers` variants (none: removed)."""
+    desc = json.loads(path.read_text())
+    for key in ("hide", "children", "components"):
+        desc.pop(key, None)
+    if spoilers:
+        b = BODIES[body_of(desc["prefab"])]
+        fixed = {"position": r(b["spoiler"]), "scale": r(b["wing"])}
+        desc["hide"] = ["Spoiler"]
+        desc["children"] = [{"name": "Spoilers",
+                             "children": [spoiler_variant(i, fixed) for i in range(spoilers)]}]
+        desc["components"] = [{"type": "BuildCarSystem",
+                               "spoilers": [f"Spoilers/S{i}" for i in range(spoilers)]}]
+    # The hand-written head stays one entry a line; the generated parts are indented.
+    lines = [f'  "prefab": {json.dumps(desc["prefab"])}', f'  "name": {json.dumps(desc["name"])}']
+    if "overrides" in desc:
+        rows = ",\n".join("    " + json.dumps(o) for o in desc["overrides"])
+        lines.append(f'  "overrides": [\n{rows}\n  ]')
+    for key in ("hide", "children", "components"):
+        if key in desc:
+            lines.append(f'  "{key}": {dump(desc[key])}')
+    return "{\n" + ",\n".join(lines) + "\n}\n"
+
+
 STALE = []
 
 
@@ -98,6 +172,10 @@ def main():
                 "overrides": [{"type": "CarController", "preset": "road"}]}
         write(cars / "bodies" / f"Road{name}.json", json.dumps(road, indent=1) + "\n")
     write(cars / "parts" / "Wheel.json", json.dumps(wheel(), indent=1) + "\n")
+    catalogue = json.loads((cars.parent.parent / "catalogue.json").read_text())
+    for entry in catalogue["cars"]:
+        path = cars.parent / (entry["prefab"] + ".json")
+        write(path, car_text(path, int(entry.get("spoilers", 0))))
     if STALE:
         sys.exit("out of date: " + ", ".join(STALE))
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes scenes/garage.json: the showroom (room, turntable, light, the four camera viewpoints),
-the garage twin of every catalogue car (its prefab's body plus the garage components and, on
-spoiler cars, the spoiler variants), the music object and the menu canvas with every panel.
+the garage twin of every catalogue car (its prefab, spoiler variants included, plus the garage
+components), the music object and the menu canvas with every panel.
 
 The cars, their order and their spoiler counts come from scenes/catalogue.json, their bodies
 from scenes/prefabs/cars/<Name>.json. Edit this file or those, run it, commit the output.
@@ -224,32 +224,10 @@ def resolved_prefab(name):
     return {"children": children}
 
 
-def spoiler_variant(index, spoiler):
-    """Variant 0 has no wing; 1 a low lip; 2 a tall wing on two stands. All stand on the deck
-    under the body's fixed spoiler, which they replace."""
-    z = spoiler["position"][2]
-    top = spoiler["position"][1] - spoiler["scale"][1] * 0.5
-    width = spoiler["scale"][0]
-    parts = []
-    if index == 1:
-        parts.append(mesh("Wing", "box", "#1f2329", [0, top + 0.06, z], [width, 0.06, 0.34]))
-    elif index == 2:
-        parts.append(mesh("Wing", "box", "#1f2329", [0, top + 0.38, z - 0.05],
-                          [width * 1.04, 0.06, 0.42], rotation=[-6, 0, 0]))
-        for side in (-1, 1):
-            parts.append(mesh(f"Stand_{'L' if side < 0 else 'R'}", "box", "#1f2329",
-                              [side * width * 0.36, top + 0.18, z], [0.06, 0.36, 0.16]))
-        for side in (-1, 1):
-            parts.append(mesh(f"Endplate_{'L' if side < 0 else 'R'}", "box", "#15181d",
-                              [side * width * 0.52, top + 0.36, z - 0.05], [0.03, 0.2, 0.44],
-                              shadows=False))
-    return obj(f"S{index}", children=parts or None, active=False)
-
-
 def garage_twin(index, entry):
     """The garage copy of catalogue car `index`: an instance of its prefab with the garage
-    components, the panels painted like the body following it, and (on spoiler cars) the
-    spoiler variants in place of the fixed spoiler."""
+    components and the panels painted like the body following it. A spoiler car's prefab
+    brings its spoiler variants ("Spoilers/S<i>") and their switcher itself."""
     name = entry["name"]
     spoilers = int(entry.get("spoilers", 0))
     parts = resolved_prefab(entry["prefab"])["children"]
@@ -261,13 +239,6 @@ def garage_twin(index, entry):
              {"type": "PaintLink", "source": f"Cars/{name}/Body", "targets": followers}]
     twin = {"prefab": entry["prefab"], "name": name, "active": index == 0,
             "position": [0, 0.2, 0], "rotation": [0, 0, 0]}
-    if spoilers:
-        comps.append({"type": "BuildCarSystem",
-                      "spoilers": [f"Cars/{name}/Spoilers/S{i}" for i in range(spoilers)]})
-        twin["hide"] = ["Spoiler"]
-        spoiler = next(p for p in parts if p["name"] == "Spoiler")
-        twin["children"] = [obj("Spoilers", children=[spoiler_variant(i, spoiler)
-                                                       for i in range(spoilers)])]
     twin["components"] = comps
     return twin, body if spoilers else None
 

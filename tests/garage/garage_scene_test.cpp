@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_session.hpp"
+#include "garage/build_car_system.hpp"
 #include "platform/engine/display.hpp"
 #include "platform/engine/render_components.hpp"
 #include "platform/headless/headless_runner.hpp"
@@ -68,6 +69,18 @@ struct PlayedGarage {
 Color colourOf(GameObject* o) {
   const MeshRenderer* m = o ? o->getComponent<MeshRenderer>() : nullptr;
   return m ? m->color : Color{-1, -1, -1, -1};
+}
+
+// The spoiler variants shown on `car` ("S0".."S2", comma separated), or "none" without a
+// "Spoilers" group.
+std::string shownSpoiler(GameObject* car) {
+  GameObject* group = car ? car->findDescendant("Spoilers") : nullptr;
+  if (!group) return "none";
+  std::string shown;
+  for (const char* name : {"S0", "S1", "S2"})
+    if (GameObject* v = group->findChild(name); v && v->activeSelf())
+      shown += (shown.empty() ? "" : ",") + std::string(name);
+  return shown;
 }
 
 TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
@@ -186,6 +199,10 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
   EXPECT_NEAR(got.g, smoke.g, 0.01f);
   EXPECT_NEAR(got.b, smoke.b, 0.01f);
   EXPECT_EQ(g.store().getInt("idSpoiler"), 2);
+  // The stored spoiler stands in place of the body's fixed one.
+  EXPECT_EQ(shownSpoiler(car), "S2");
+  EXPECT_EQ(car->findDescendant("Spoiler"), nullptr) << "the fixed spoiler is left out";
+  EXPECT_EQ(colourOf(car->findDescendant("Spoilers/S2/Wing")), cat.paints[3]);
 
   // Back in the garage the twin keeps its paint, as a painted material would.
   g.play(R"(
@@ -196,6 +213,7 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
   )");
   ASSERT_EQ(g.runtime().sceneName(), "Garage");
   EXPECT_EQ(colourOf(g.runtime().find("Cars/Sable/Body")), cat.paints[2]);
+  EXPECT_EQ(colourOf(g.runtime().find("Cars/Sable/Spoilers/S2/Wing")), cat.paints[3]);
 
   // And in a city: the same car, paint, smoke and spoiler choice.
   g.play(R"(
@@ -216,6 +234,40 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
   EXPECT_NEAR(cityGot.g, smoke.g, 0.01f);
   EXPECT_NEAR(cityGot.b, smoke.b, 0.01f);
   EXPECT_EQ(g.store().getInt("idSpoiler"), 2);
+  EXPECT_EQ(shownSpoiler(cityCar), "S2");
+}
+
+// A spawned car shows the stored spoiler on spoiler cars only; a stored index outside the
+// car's list shows variant 0 (no spoiler).
+TEST(GarageScene, TheSpawnedCarShowsTheStoredSpoiler) {
+  struct Case {
+    int car;
+    int idSpoiler;
+    const char* shown;  // the variants shown
+    bool fixedSpoiler;  // the body's fixed spoiler is kept
+  };
+  const Case cases[] = {
+      {kSable, 1, "S1", false},
+      {kSable, 3, "S0", false},
+      {kSable, -1, "S0", false},
+      {1, 2, "none", true},  // Marten: no spoilers offered, spawned as its prefab is
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("car " + std::to_string(c.car) + ", idSpoiler " + std::to_string(c.idSpoiler));
+    PlayedGarage g;
+    g.play("wait 1");
+    ASSERT_EQ(catalogue(g.runtime()).cars[c.car].spoilers > 0, !c.fixedSpoiler);
+    g.store().setInt("SelectedCar", c.car);
+    g.store().setInt("idSpoiler", c.idSpoiler);
+    ASSERT_FALSE(g.runtime().loadSceneNow("DriftArena1"));
+    g.play("wait 0.2");
+    GameObject* car = g.runtime().findWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->name(), catalogue(g.runtime()).cars[c.car].name);
+    EXPECT_EQ(shownSpoiler(car), c.shown);
+    EXPECT_EQ(car->findDescendant("Spoiler") != nullptr, c.fixedSpoiler);
+    EXPECT_EQ(car->getComponent<BuildCarSystem>() == nullptr, c.fixedSpoiler);
+  }
 }
 
 TEST(GarageScene, ModeAndMapPanelsRecordTheModeAndStepBack) {

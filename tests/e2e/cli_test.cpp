@@ -21,33 +21,16 @@
 #include <regex>
 #include <string>
 
+#include "tests/e2e/run_game.hpp"
+
 namespace qb {
 namespace {
 
 namespace fs = std::filesystem;
+using test::game;
+using test::Outcome;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-struct Outcome {
-  int status = -1;
-  std::string out;  // standard output and standard error together
-};
-
-// Runs the game with `args` (already shell-quoted where needed).
-Outcome game(const std::string& args) {
-  // Without a display, so a bare `quellborne` says how to run headless instead of opening a window.
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(QB_BINARY_DIR) +
-                          "/app/quellborne " + args + " 2>&1";
-  Outcome r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
 
 class Cli : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/run_game.hpp"
 #include "tests/http/loopback_server.hpp"
 
 namespace qb::test {
@@ -22,25 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-};
-
-Outcome run(const std::string& args) {
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(QB_BINARY_DIR) +
-                          "/app/quellborne " + args + " 2>&1";
-  Outcome r;
-  FILE* pipe = popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
 
 class RewardDemo : public ::testing::Test {
  protected:
@@ -76,7 +58,7 @@ class RewardDemo : public ::testing::Test {
            (dir / "data").string();
   }
   std::string dump() {
-    Outcome r = run("state dump --data-dir " + (dir / "data").string());
+    Outcome r = game("state dump --data-dir " + (dir / "data").string());
     EXPECT_EQ(r.status, 0) << r.out;
     return r.out;
   }
@@ -97,7 +79,7 @@ TEST_F(RewardDemo, StreakDayByDayWithAMissedDayAndTheClockSetBack) {
                             "clock +1d\n" + revisit + day + "2\n" +  // 1000
                             "clock -1d\n" + revisit + day + "1\n" +  // set back: day 1
                             "quit\n");
-  Outcome r = run(common() + " --clock 2027-01-05T09:00:00 --script " + s.string());
+  Outcome r = game(common() + " --clock 2027-01-05T09:00:00 --script " + s.string());
   ASSERT_EQ(r.status, 0) << r.out;
   // Each garage load logs the last reward's day as it read it back.
   EXPECT_THAT(r.out, HasSubstr("daysCounter1/1/01, 12:00:00\u202fAM")) << "none yet";
@@ -116,7 +98,7 @@ TEST_F(RewardDemo, AVideoPaysTenThousandOnceAndTheCooldownIsStored) {
   // Headless frames run much faster than the clock on the wall: a day of play (the longest
   // wait, about half a second here) gives the loopback probe its turn.
   const fs::path s = script("wait 86400\nclick Canvas/Button_WatchVideo\nwait 5\nquit\n");
-  Outcome r = run(common() + " --clock 2027-01-05T09:00:00 --script " + s.string());
+  Outcome r = game(common() + " --clock 2027-01-05T09:00:00 --script " + s.string());
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_THAT(r.out, HasSubstr("HandleRewardBasedVideoOpened event received"));
   float timer = -1;

@@ -188,21 +188,26 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
     click Canvas/ModeMenu/DriftArena1_Button
     wait 0.5
   )");
-  ASSERT_EQ(g.runtime().sceneName(), "DriftArena1");
-  GameObject* car = g.runtime().findWithTag("Player");
-  ASSERT_NE(car, nullptr);
-  EXPECT_EQ(car->name(), "Sable");
-  EXPECT_EQ(colourOf(car->findDescendant("Body")), cat.paints[2]);
-  EXPECT_NE(colourOf(car->findDescendant("Glass")), cat.paints[2]);
-  const Color got = car->getComponent<CarController>()->wheelSmokeColor;
-  EXPECT_NEAR(got.r, smoke.r, 0.01f);
-  EXPECT_NEAR(got.g, smoke.g, 0.01f);
-  EXPECT_NEAR(got.b, smoke.b, 0.01f);
-  EXPECT_EQ(g.store().getInt("idSpoiler"), 2);
-  // The stored spoiler stands in place of the body's fixed one.
-  EXPECT_EQ(shownSpoiler(car), "S2");
-  EXPECT_EQ(car->findDescendant("Spoiler"), nullptr) << "the fixed spoiler is left out";
-  EXPECT_EQ(colourOf(car->findDescendant("Spoilers/S2/Wing")), cat.paints[3]);
+  // The spawned car is the one bought, in its paint, smoke and spoiler, wherever it drives.
+  auto expectTheBoughtCar = [&](const char* scene) {
+    SCOPED_TRACE(scene);
+    ASSERT_EQ(g.runtime().sceneName(), scene);
+    GameObject* car = g.runtime().findWithTag("Player");
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->name(), "Sable");
+    EXPECT_EQ(colourOf(car->findDescendant("Body")), cat.paints[2]);
+    EXPECT_NE(colourOf(car->findDescendant("Glass")), cat.paints[2]);
+    const Color got = car->getComponent<CarController>()->wheelSmokeColor;
+    EXPECT_NEAR(got.r, smoke.r, 0.01f);
+    EXPECT_NEAR(got.g, smoke.g, 0.01f);
+    EXPECT_NEAR(got.b, smoke.b, 0.01f);
+    EXPECT_EQ(g.store().getInt("idSpoiler"), 2);
+    // The stored spoiler stands in place of the body's fixed one.
+    EXPECT_EQ(shownSpoiler(car), "S2");
+    EXPECT_EQ(car->findDescendant("Spoiler"), nullptr) << "the fixed spoiler is left out";
+    EXPECT_EQ(colourOf(car->findDescendant("Spoilers/S2/Wing")), cat.paints[3]);
+  };
+  expectTheBoughtCar("DriftArena1");
 
   // Back in the garage the twin keeps its paint, as a painted material would.
   g.play(R"(
@@ -215,7 +220,7 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
   EXPECT_EQ(colourOf(g.runtime().find("Cars/Sable/Body")), cat.paints[2]);
   EXPECT_EQ(colourOf(g.runtime().find("Cars/Sable/Spoilers/S2/Wing")), cat.paints[3]);
 
-  // And in a city: the same car, paint, smoke and spoiler choice.
+  // And in a city.
   g.play(R"(
     click Canvas/Buttons/Drive_Button
     wait 0.2
@@ -224,17 +229,7 @@ TEST(GarageScene, AFreshPlayerEarnsBuysPaintsAndDrivesACar) {
     click Canvas/MapMenu/City1_Button
     wait 0.5
   )");
-  ASSERT_EQ(g.runtime().sceneName(), "City");
-  GameObject* cityCar = g.runtime().findWithTag("Player");
-  ASSERT_NE(cityCar, nullptr);
-  EXPECT_EQ(cityCar->name(), "Sable");
-  EXPECT_EQ(colourOf(cityCar->findDescendant("Body")), cat.paints[2]);
-  const Color cityGot = cityCar->getComponent<CarController>()->wheelSmokeColor;
-  EXPECT_NEAR(cityGot.r, smoke.r, 0.01f);
-  EXPECT_NEAR(cityGot.g, smoke.g, 0.01f);
-  EXPECT_NEAR(cityGot.b, smoke.b, 0.01f);
-  EXPECT_EQ(g.store().getInt("idSpoiler"), 2);
-  EXPECT_EQ(shownSpoiler(cityCar), "S2");
+  expectTheBoughtCar("City");
 }
 
 // A spawned car shows the stored spoiler on spoiler cars only; a stored index outside the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <unordered_map>
 
 namespace qb {
 
@@ -60,6 +61,7 @@ constexpr float kSampleStep = 0.5f;  // m between the places a car's outline is 
 struct Outline {
   Vec3 c, f;     // centre, unit heading
   float hw, hl;  // half width and half length with the margins
+  float r;       // radius of the circle round it
 };
 
 bool bends(const Lane& l) {
@@ -74,7 +76,8 @@ std::vector<Outline> sweep(const LaneGraph& g, int lane) {
   const float m = kMargin + (bends(l) ? kBendMargin : 0);
   std::vector<Outline> out;
   for (float s = 0;; s += kSampleStep) {
-    out.push_back({g.pointAt(lane, s), g.directionAt(lane, s), kHalfWidth + m, kHalfLength + m});
+    out.push_back({g.pointAt(lane, s), g.directionAt(lane, s), kHalfWidth + m, kHalfLength + m,
+                   std::hypot(kHalfWidth + m, kHalfLength + m)});
     if (s >= l.length) break;
   }
   return out;
@@ -96,8 +99,9 @@ bool overlap(const Outline& a, const Outline& b) {
 bool touch(const std::vector<Outline>& a, const std::vector<Outline>& b) {
   for (const Outline& x : a)
     for (const Outline& y : b) {
-      const float reach = std::hypot(x.hw, x.hl) + std::hypot(y.hw, y.hl);
-      if (flatDistance(x.c, y.c) < reach && overlap(x, y)) return true;
+      // Outlines whose circles are apart cannot overlap.
+      const float reach = x.r + y.r, dx = x.c.x - y.c.x, dz = x.c.z - y.c.z;
+      if (dx * dx + dz * dz < reach * reach && overlap(x, y)) return true;
     }
   return false;
 }
@@ -107,6 +111,7 @@ bool touch(const std::vector<Outline>& a, const std::vector<Outline>& b) {
 std::variant<LaneGraph, std::string> LaneGraph::build(const std::vector<LaneDesc>& descs) {
   LaneGraph g;
   if (descs.empty()) return std::string("the lane graph has no lanes");
+  std::unordered_map<std::string, int> junctionIndex;  // junction name -> its number
   for (const LaneDesc& d : descs) {
     const std::string what = "lane '" + d.name + "'";
     if (d.name.empty()) return "lane " + std::to_string(g.lanes_.size()) + " has no name";
@@ -130,9 +135,9 @@ std::variant<LaneGraph, std::string> LaneGraph::build(const std::vector<LaneDesc
     }
     lane.length = lane.at.back();
     if (!d.junction.empty()) {
-      auto it = std::find(g.junctions_.begin(), g.junctions_.end(), d.junction);
-      lane.junction = static_cast<int>(it - g.junctions_.begin());
-      if (it == g.junctions_.end()) g.junctions_.push_back(d.junction);
+      auto [it, added] = junctionIndex.emplace(d.junction, static_cast<int>(g.junctions_.size()));
+      lane.junction = it->second;
+      if (added) g.junctions_.push_back(d.junction);
     }
     g.byName_[d.name] = static_cast<int>(g.lanes_.size());
     g.totalLength_ += lane.length;
@@ -161,14 +166,21 @@ std::variant<LaneGraph, std::string> LaneGraph::build(const std::vector<LaneDesc
   for (std::size_t a = 0; a < g.lanes_.size(); ++a)
     if (g.lanes_[a].junction >= 0) outlines[a] = sweep(g, static_cast<int>(a));
   const float far = 2 * (std::hypot(kHalfWidth, kHalfLength) + kMargin + kBendMargin);
-  for (std::size_t a = 0; a < g.lanes_.size(); ++a) {
-    if (g.lanes_[a].junction < 0) continue;
-    for (std::size_t b = a + 1; b < g.lanes_.size(); ++b) {
-      if (g.lanes_[b].junction != g.lanes_[a].junction) continue;
-      if (laneDistance(g.lanes_[a], g.lanes_[b]) > far) continue;
-      if (touch(outlines[a], outlines[b])) {
-        g.lanes_[a].conflicts.push_back(static_cast<int>(b));
-        g.lanes_[b].conflicts.push_back(static_cast<int>(a));
+  // The connectors of each junction, in lane order.
+  std::vector<std::vector<std::size_t>> byJunction(g.junctions_.size());
+  for (std::size_t a = 0; a < g.lanes_.size(); ++a)
+    if (g.lanes_[a].junction >= 0)
+      byJunction[static_cast<std::size_t>(g.lanes_[a].junction)].push_back(a);
+  for (const std::vector<std::size_t>& connectors : byJunction) {
+    for (std::size_t i = 0; i < connectors.size(); ++i) {
+      const std::size_t a = connectors[i];
+      for (std::size_t j = i + 1; j < connectors.size(); ++j) {
+        const std::size_t b = connectors[j];
+        if (laneDistance(g.lanes_[a], g.lanes_[b]) > far) continue;
+        if (touch(outlines[a], outlines[b])) {
+          g.lanes_[a].conflicts.push_back(static_cast<int>(b));
+          g.lanes_[b].conflicts.push_back(static_cast<int>(a));
+        }
       }
     }
   }

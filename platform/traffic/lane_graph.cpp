@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <unordered_map>
 
 namespace qb {
@@ -291,7 +290,8 @@ std::optional<LanePlace> LaneGraph::nearest(Vec3 p, Vec3 heading, float maxOffse
 }
 
 std::vector<int> LaneGraph::lanesNear(Vec3 p, float radius) const {
-  std::set<int> found;
+  std::vector<int> found;
+  std::vector<char> seen(lanes_.size(), 0);  // per lane: already found
   const int x0 = static_cast<int>(std::floor((p.x - radius) / kCell));
   const int x1 = static_cast<int>(std::floor((p.x + radius) / kCell));
   const int z0 = static_cast<int>(std::floor((p.z - radius) / kCell));
@@ -301,15 +301,19 @@ std::vector<int> LaneGraph::lanesNear(Vec3 p, float radius) const {
       auto it = cells_.find(key(x, z));
       if (it == cells_.end()) continue;
       for (const SegmentRef& ref : it->second) {
-        if (found.count(ref.lane)) continue;
+        if (seen[static_cast<std::size_t>(ref.lane)]) continue;
         const Lane& lane = this->lane(ref.lane);
         const Vec3 a = lane.points[static_cast<std::size_t>(ref.segment)];
         const Vec3 b = lane.points[static_cast<std::size_t>(ref.segment) + 1];
         const float t = closestShare(a, b, p);
-        if (flatDistance(p, a + (b - a) * t) <= radius) found.insert(ref.lane);
+        if (flatDistance(p, a + (b - a) * t) <= radius) {
+          seen[static_cast<std::size_t>(ref.lane)] = 1;
+          found.push_back(ref.lane);
+        }
       }
     }
-  return {found.begin(), found.end()};
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 }  // namespace qb

@@ -122,9 +122,9 @@ std::string logicFigures(const FrameStats& stats, const HeadlessRunner& runner) 
   char line[200];
   std::snprintf(line, sizeof line,
                 "headless: %zu logic frames at %d per second in %ld drawn frames, median %.3f "
-                "ms, 99th percentile %.3f ms, slowest %.3f ms",
+                "ms, 99th percentile %.3f ms, slowest %.3f ms (logic frame %zu)",
                 stats.count(), runner.clock().rate(), runner.framesRun(), stats.percentile(0.5),
-                stats.percentile(0.99), stats.percentile(1));
+                stats.percentile(0.99), stats.percentile(1), stats.slowestIndex());
   return line;
 }
 

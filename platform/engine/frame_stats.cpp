@@ -15,6 +15,12 @@ double FrameStats::percentile(double fraction) const {
   return sorted[static_cast<std::size_t>(std::lround(rank))];
 }
 
+std::size_t FrameStats::slowestIndex() const {
+  if (samples_.empty()) return 0;
+  return static_cast<std::size_t>(std::max_element(samples_.begin(), samples_.end()) -
+                                  samples_.begin());
+}
+
 double peakMemoryMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

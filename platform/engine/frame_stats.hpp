@@ -14,6 +14,8 @@ class FrameStats {
   std::size_t count() const { return samples_.size(); }
   // The value below which `fraction` (0..1) of the frames fall; 0 with no frames.
   double percentile(double fraction) const;
+  // The number (0 first) of the slowest frame added; 0 with no frames.
+  std::size_t slowestIndex() const;
 
  private:
   std::vector<double> samples_;

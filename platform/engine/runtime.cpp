@@ -353,6 +353,7 @@ std::optional<std::string> Runtime::loadSceneNow(std::string_view name) {
   forEachComponent([&](Component& c) { all.push_back(c.handle()); });
   for (auto& h : all)
     if (Component* c = h.get(); c && c->live_) c->onSceneLoaded();
+  for (auto* hook : hooks_) hook->onSceneLoaded();
   return std::nullopt;
 }
 

@@ -59,6 +59,8 @@ class FrameHook {
   virtual void afterUpdate(float /*dt*/) {}
   // When a scene's objects are about to be destroyed by a scene load.
   virtual void onSceneUnload() {}
+  // When a scene load has built and started the new scene's objects (before its first frame).
+  virtual void onSceneLoaded() {}
 };
 
 struct RuntimeConfig {

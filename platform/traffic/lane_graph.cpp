@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
+#include <unordered_map>
 
 namespace qb {
 
@@ -60,6 +60,7 @@ constexpr float kSampleStep = 0.5f;  // m between the places a car's outline is 
 struct Outline {
   Vec3 c, f;     // centre, unit heading
   float hw, hl;  // half width and half length with the margins
+  float r;       // radius of the circle round it
 };
 
 bool bends(const Lane& l) {
@@ -74,7 +75,8 @@ std::vector<Outline> sweep(const LaneGraph& g, int lane) {
   const float m = kMargin + (bends(l) ? kBendMargin : 0);
   std::vector<Outline> out;
   for (float s = 0;; s += kSampleStep) {
-    out.push_back({g.pointAt(lane, s), g.directionAt(lane, s), kHalfWidth + m, kHalfLength + m});
+    out.push_back({g.pointAt(lane, s), g.directionAt(lane, s), kHalfWidth + m, kHalfLength + m,
+                   std::hypot(kHalfWidth + m, kHalfLength + m)});
     if (s >= l.length) break;
   }
   return out;
@@ -96,8 +98,9 @@ bool overlap(const Outline& a, const Outline& b) {
 bool touch(const std::vector<Outline>& a, const std::vector<Outline>& b) {
   for (const Outline& x : a)
     for (const Outline& y : b) {
-      const float reach = std::hypot(x.hw, x.hl) + std::hypot(y.hw, y.hl);
-      if (flatDistance(x.c, y.c) < reach && overlap(x, y)) return true;
+      // Outlines whose circles are apart cannot overlap.
+      const float reach = x.r + y.r, dx = x.c.x - y.c.x, dz = x.c.z - y.c.z;
+      if (dx * dx + dz * dz < reach * reach && overlap(x, y)) return true;
     }
   return false;
 }
@@ -107,6 +110,7 @@ bool touch(const std::vector<Outline>& a, const std::vector<Outline>& b) {
 std::variant<LaneGraph, std::string> LaneGraph::build(const std::vector<LaneDesc>& descs) {
   LaneGraph g;
   if (descs.empty()) return std::string("the lane graph has no lanes");
+  std::unordered_map<std::string, int> junctionIndex;  // junction name -> its number
   for (const LaneDesc& d : descs) {
     const std::string what = "lane '" + d.name + "'";
     if (d.name.empty()) return "lane " + std::to_string(g.lanes_.size()) + " has no name";
@@ -130,9 +134,9 @@ std::variant<LaneGraph, std::string> LaneGraph::build(const std::vector<LaneDesc
     }
     lane.length = lane.at.back();
     if (!d.junction.empty()) {
-      auto it = std::find(g.junctions_.begin(), g.junctions_.end(), d.junction);
-      lane.junction = static_cast<int>(it - g.junctions_.begin());
-      if (it == g.junctions_.end()) g.junctions_.push_back(d.junction);
+      auto [it, added] = junctionIndex.emplace(d.junction, static_cast<int>(g.junctions_.size()));
+      lane.junction = it->second;
+      if (added) g.junctions_.push_back(d.junction);
     }
     g.byName_[d.name] = static_cast<int>(g.lanes_.size());
     g.totalLength_ += lane.length;
@@ -161,14 +165,21 @@ std::variant<LaneGraph, std::string> LaneGraph::build(const std::vector<LaneDesc
   for (std::size_t a = 0; a < g.lanes_.size(); ++a)
     if (g.lanes_[a].junction >= 0) outlines[a] = sweep(g, static_cast<int>(a));
   const float far = 2 * (std::hypot(kHalfWidth, kHalfLength) + kMargin + kBendMargin);
-  for (std::size_t a = 0; a < g.lanes_.size(); ++a) {
-    if (g.lanes_[a].junction < 0) continue;
-    for (std::size_t b = a + 1; b < g.lanes_.size(); ++b) {
-      if (g.lanes_[b].junction != g.lanes_[a].junction) continue;
-      if (laneDistance(g.lanes_[a], g.lanes_[b]) > far) continue;
-      if (touch(outlines[a], outlines[b])) {
-        g.lanes_[a].conflicts.push_back(static_cast<int>(b));
-        g.lanes_[b].conflicts.push_back(static_cast<int>(a));
+  // The connectors of each junction, in lane order.
+  std::vector<std::vector<std::size_t>> byJunction(g.junctions_.size());
+  for (std::size_t a = 0; a < g.lanes_.size(); ++a)
+    if (g.lanes_[a].junction >= 0)
+      byJunction[static_cast<std::size_t>(g.lanes_[a].junction)].push_back(a);
+  for (const std::vector<std::size_t>& connectors : byJunction) {
+    for (std::size_t i = 0; i < connectors.size(); ++i) {
+      const std::size_t a = connectors[i];
+      for (std::size_t j = i + 1; j < connectors.size(); ++j) {
+        const std::size_t b = connectors[j];
+        if (laneDistance(g.lanes_[a], g.lanes_[b]) > far) continue;
+        if (touch(outlines[a], outlines[b])) {
+          g.lanes_[a].conflicts.push_back(static_cast<int>(b));
+          g.lanes_[b].conflicts.push_back(static_cast<int>(a));
+        }
       }
     }
   }
@@ -279,7 +290,8 @@ std::optional<LanePlace> LaneGraph::nearest(Vec3 p, Vec3 heading, float maxOffse
 }
 
 std::vector<int> LaneGraph::lanesNear(Vec3 p, float radius) const {
-  std::set<int> found;
+  std::vector<int> found;
+  std::vector<char> seen(lanes_.size(), 0);  // per lane: already found
   const int x0 = static_cast<int>(std::floor((p.x - radius) / kCell));
   const int x1 = static_cast<int>(std::floor((p.x + radius) / kCell));
   const int z0 = static_cast<int>(std::floor((p.z - radius) / kCell));
@@ -289,15 +301,19 @@ std::vector<int> LaneGraph::lanesNear(Vec3 p, float radius) const {
       auto it = cells_.find(key(x, z));
       if (it == cells_.end()) continue;
       for (const SegmentRef& ref : it->second) {
-        if (found.count(ref.lane)) continue;
+        if (seen[static_cast<std::size_t>(ref.lane)]) continue;
         const Lane& lane = this->lane(ref.lane);
         const Vec3 a = lane.points[static_cast<std::size_t>(ref.segment)];
         const Vec3 b = lane.points[static_cast<std::size_t>(ref.segment) + 1];
         const float t = closestShare(a, b, p);
-        if (flatDistance(p, a + (b - a) * t) <= radius) found.insert(ref.lane);
+        if (flatDistance(p, a + (b - a) * t) <= radius) {
+          seen[static_cast<std::size_t>(ref.lane)] = 1;
+          found.push_back(ref.lane);
+        }
       }
     }
-  return {found.begin(), found.end()};
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 }  // namespace qb

@@ -31,16 +31,29 @@ void TrafficFlow::remove(int carId) {
 }
 
 void TrafficFlow::sortLanes() {
-  onLane_.assign(static_cast<std::size_t>(graph_.size()), {});
+  const auto lanes = static_cast<std::size_t>(graph_.size());
+  if (onLane_.size() != lanes) {
+    onLane_.assign(lanes, {});
+    claimed_.assign(lanes, 0);
+    used_.clear();
+  }
+  for (int l : used_) {
+    onLane_[static_cast<std::size_t>(l)].clear();
+    claimed_[static_cast<std::size_t>(l)] = 0;
+  }
+  used_.clear();
   for (const auto& c : cars_)
-    if (!c->stunned && !c->lost && c->offset <= kOffLane)
-      onLane_[static_cast<std::size_t>(c->lane)].push_back({c->s, c.get()});
-  for (auto& list : onLane_)
-    std::sort(list.begin(), list.end(), [](const OnLane& a, const OnLane& b) {
-      return a.s != b.s ? a.s < b.s : a.car->id < b.car->id;
-    });
+    if (!c->stunned && !c->lost && c->offset <= kOffLane) {
+      auto& list = onLane_[static_cast<std::size_t>(c->lane)];
+      if (list.empty()) used_.push_back(c->lane);
+      list.push_back({c->s, c.get()});
+    }
+  for (int l : used_)
+    std::sort(onLane_[static_cast<std::size_t>(l)].begin(),
+              onLane_[static_cast<std::size_t>(l)].end(), [](const OnLane& a, const OnLane& b) {
+                return a.s != b.s ? a.s < b.s : a.car->id < b.car->id;
+              });
   // A car granted a connector, not yet out on the lane after it, will need room there.
-  claimed_.assign(static_cast<std::size_t>(graph_.size()), 0);
   for (const auto& c : cars_) {
     if (c->held.empty() || c->lost) continue;
     int exit = -1;
@@ -54,7 +67,11 @@ void TrafficFlow::sortLanes() {
           break;
         }
     }
-    if (exit >= 0) claimed_[static_cast<std::size_t>(exit)] += 2 * c->halfLength + params_.minGap;
+    if (exit < 0) continue;
+    if (claimed_[static_cast<std::size_t>(exit)] == 0 &&
+        onLane_[static_cast<std::size_t>(exit)].empty())
+      used_.push_back(exit);
+    claimed_[static_cast<std::size_t>(exit)] += 2 * c->halfLength + params_.minGap;
   }
 }
 

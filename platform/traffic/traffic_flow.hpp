@@ -62,6 +62,9 @@ class TrafficFlow {
 
   std::vector<std::vector<OnLane>> onLane_;  // per lane, by s
   std::vector<float> claimed_;               // per lane, m the granted cars will take
+  // Lanes with an entry in onLane_ or claimed_: only these are cleared for the next frame, so
+  // a frame costs the same however many lanes the city has.
+  std::vector<int> used_;
   std::vector<RoadObstacle> obstacles_;
 };
 

@@ -25,6 +25,10 @@ class PhysicsScene final : public FrameHook {
   PhysicsWorld* liveWorld() { return stale_ ? nullptr : world_.get(); }
   void beforeUpdate(float dt) override;
   void onSceneUnload() override { stale_ = true; }
+  // The scenery's collision tree is built with the scene, not in its first frame.
+  void onSceneLoaded() override {
+    if (PhysicsWorld* w = liveWorld()) w->prepareStatics();
+  }
 
   // Cars register while their controller is live; the id links contacts back to the object.
   void addCar(int carId, CarController& controller);

@@ -37,6 +37,9 @@ constexpr float kSpinBrakeRate = 150.0f;  // N·m of brake per rad/s one wheel s
 constexpr float kSpinBrakeMax = 1500.0f;  // N·m at most
 constexpr int kCarMask =
     phys::kGroupStatic | phys::kGroupCar | phys::kGroupDynamic | phys::kGroupTrigger;
+// A disabled car is placed by hand and never pushed: testing it against the scenery would only
+// cost time (a far traffic car moved along its lane), so it meets cars, bodies and triggers only.
+constexpr int kDisabledCarMask = kCarMask & ~phys::kGroupStatic;
 
 // Wheel ground frame and load for one step.
 struct Contact {
@@ -262,7 +265,7 @@ void CarPhysics::updateFrozen() {
     body_->updateInertiaTensor();
   }
   body_->clearForces();
-  world_.addRigidBody(body_.get(), phys::kGroupCar, kCarMask);
+  world_.addRigidBody(body_.get(), phys::kGroupCar, enabled_ ? kCarMask : kDisabledCarMask);
   body_->setActivationState(DISABLE_DEACTIVATION);
 }
 

@@ -246,6 +246,8 @@ void PhysicsWorld::addStaticMesh(std::span<const Vec3> vertices, std::span<const
 
 int PhysicsWorld::staticObjectCount() const { return impl_->statics.objectCount(); }
 
+void PhysicsWorld::prepareStatics() const { impl_->statics.prepare(); }
+
 int PhysicsWorld::addTrigger(Vec3 center, Quat rotation, Vec3 halfExtents, std::string tag) {
   Impl& m = *impl_;
   int id = m.nextTriggerId++;

@@ -52,6 +52,9 @@ class PhysicsWorld {
   void addStaticMesh(std::span<const Vec3> vertices, std::span<const int> indices, Vec3 position,
                      Quat rotation, std::string tag);
   int staticObjectCount() const;  // Bullet objects holding the static colliders
+  // Readies the static colliders for queries (a scene's loader calls it once all are in, so the
+  // first step does not pay for it; a query after a change readies them itself).
+  void prepareStatics() const;
 
   // Trigger volumes (oriented boxes): never block wheels or bodies.
   int addTrigger(Vec3 center, Quat rotation, Vec3 halfExtents, std::string tag);

@@ -297,13 +297,17 @@ void StaticColliders::testSingle(Segment& s, const Single& single) const {
   if (ray.hit) s.offer(ray.m_hitFraction, t.getBasis() * ray.normal, &single.object, -1);
 }
 
-std::optional<StaticHit> StaticColliders::rayCast(const btVector3& from,
-                                                  const btVector3& to) const {
-  if ((to - from).length2() == 0.0f) return std::nullopt;
+void StaticColliders::prepare() const {
   if (treeDirty_) {
     tree_->optimizeTopDown();
     treeDirty_ = false;
   }
+}
+
+std::optional<StaticHit> StaticColliders::rayCast(const btVector3& from,
+                                                  const btVector3& to) const {
+  if ((to - from).length2() == 0.0f) return std::nullopt;
+  prepare();
   Segment s(from, to);
   for (const Single* plane : planes_) testSingle(s, *plane);
   struct Leaves : btDbvt::ICollide {
@@ -322,10 +326,7 @@ std::optional<StaticHit> StaticColliders::rayCast(const btVector3& from,
 void StaticColliders::gather(const btVector3& lo, const btVector3& hi,
                              std::vector<const btCollisionObject*>& near) const {
   near.clear();
-  if (treeDirty_) {
-    tree_->optimizeTopDown();
-    treeDirty_ = false;
-  }
+  prepare();
   struct Leaves : btDbvt::ICollide {
     explicit Leaves(std::vector<const btCollisionObject*>& n) : out(n) {}
     void Process(const btDbvtNode* leaf) override {

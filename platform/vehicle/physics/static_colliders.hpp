@@ -56,6 +56,8 @@ class StaticColliders {
                Quat rotation, std::string tag);
 
   int objectCount() const;  // Bullet objects holding the scenery
+  // Builds the scenery's tree for queries now (else the first query after a change does).
+  void prepare() const;
   // The tag of a static object (a chunk's child, or a plane or mesh); empty for anything else.
   std::string tagOf(const btCollisionObject* object, int child) const;
 

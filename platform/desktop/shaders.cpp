@@ -194,8 +194,8 @@ void main() {
   float sun = max(dot(n, u_lightDir), 0.0) * shadowFactor(n);
   vec3 ambient = u_ambient * mix(u_groundColor, u_skyColor, 0.5 + 0.5 * n.y);
   vec3 h = normalize(u_lightDir + toEye);
-  float spec = specular * pow(max(dot(n, h), 0.0), u_shininess) * sun;
-  vec3 lit = albedo * (ambient + u_lightColor * sun) + u_lightColor * spec;
+  float highlight = specular * pow(max(dot(n, h), 0.0), u_shininess) * sun;
+  vec3 lit = albedo * (ambient + u_lightColor * sun) + u_lightColor * highlight;
 #ifdef GLASS
   // Glass mirrors the sky above and the ground below, more at a glancing look.
   float fresnel = 0.08 + 0.6 * pow(1.0 - max(dot(n, toEye), 0.0), 4.0);

@@ -114,10 +114,7 @@ class OnlineGame {
   GameObject* object(std::string_view path) { return objectAt(runtime(), path); }
   template <class T>
   T* at(std::string_view path) {
-    GameObject* o = object(path);
-    T* c = o ? o->getComponent<T>() : nullptr;
-    if (!c) ADD_FAILURE() << "no such component at " << path;
-    return c;
+    return componentPtrAt<T>(runtime(), path);
   }
   bool shown(std::string_view path) { return shownAt(runtime(), path); }
   std::string text(std::string_view path) {

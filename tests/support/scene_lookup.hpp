@@ -30,12 +30,18 @@ inline bool shownAt(const Runtime& runtime, std::string_view path) {
   return o && o->activeSelf();
 }
 
+// The component, or null (failing the test) when the path has none.
 template <class T>
-T& componentAt(const Runtime& runtime, std::string_view path) {
+T* componentPtrAt(const Runtime& runtime, std::string_view path) {
   GameObject* o = objectAt(runtime, path);
   T* c = o ? o->getComponent<T>() : nullptr;
   if (!c) ADD_FAILURE() << "no such component at " << path;
-  return *c;
+  return c;
+}
+
+template <class T>
+T& componentAt(const Runtime& runtime, std::string_view path) {
+  return *componentPtrAt<T>(runtime, path);
 }
 
 }  // namespace qb::test

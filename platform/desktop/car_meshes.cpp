@@ -121,6 +121,24 @@ Vec2 superellipse(float angle, float p) {
 
 using Ring = std::vector<Vec3>;
 
+// How finely a car mesh is made: level 0 is the close-up one; levels 1 and 2 are for a car or a
+// wheel covering fewer pixels, and keep its outline within about a pixel there.
+struct Detail {
+  float stationStep;  // m between the body's sections
+  int bodyAround;     // points around a body section
+  int roofRings, roofAround;
+  int barRings, barAround;  // pillars; no pillars at 0
+  int glassStations, glassAround;
+  int tyreSegments, rimSegments;
+  bool tread, spokes;
+};
+constexpr Detail kDetails[] = {
+    {0.08f, 28, 16, 16, 8, 8, 28, 20, 48, 32, true, true},
+    {0.2f, 16, 6, 8, 3, 4, 12, 10, 16, 12, false, true},
+    {0.5f, 8, 2, 6, 0, 0, 5, 6, 8, 8, false, false},
+};
+constexpr int kCoarsestLevel = 2;
+
 // Rings joined into a surface with smooth normals, each triangle wound counter-clockwise seen
 // from outside (away from its ring's centre). `wrap` closes the surface along its length too;
 // otherwise `caps` closes both ends with flat fans.
@@ -211,15 +229,15 @@ void addBox(MeshData& m, Vec3 centre, Vec3 half, float turn = 0) {
 }
 
 // A thin round bar along `path` (pillars).
-void addBar(MeshData& m, const std::vector<Vec3>& path, float radius) {
+void addBar(MeshData& m, const std::vector<Vec3>& path, float radius, int around) {
   std::vector<Ring> rings;
   for (std::size_t j = 0; j < path.size(); ++j) {
     const Vec3 t = (path[std::min(j + 1, path.size() - 1)] - path[j == 0 ? 0 : j - 1]).normalized();
     Vec3 a = cross(t, std::fabs(t.x) < 0.9f ? Vec3{1, 0, 0} : Vec3{0, 1, 0}).normalized();
     const Vec3 b = cross(t, a);
     Ring r;
-    for (int i = 0; i < 8; ++i) {
-      const float ang = 2 * kPi * static_cast<float>(i) / 8;
+    for (int i = 0; i < around; ++i) {
+      const float ang = 2 * kPi * static_cast<float>(i) / around;
       r.push_back(path[j] + (a * std::cos(ang) + b * std::sin(ang)) * radius);
     }
     rings.push_back(r);
@@ -253,12 +271,12 @@ float planWidth(const BodyShape& s, float z) {
   return s.halfWidth * (1 - 0.1f * std::pow(u, 4.0f));
 }
 
-MeshData body(const BodyShape& s) {
+MeshData body(const BodyShape& s, const Detail& d) {
   MeshData m;
-  constexpr int kAround = 28;
+  const int kAround = d.bodyAround;
   std::vector<Ring> rings;
   std::vector<Vec3> centres;
-  const int stations = static_cast<int>((s.zFront - s.zRear) / 0.08f) + 1;
+  const int stations = static_cast<int>((s.zFront - s.zRear) / d.stationStep) + 1;
   for (int j = 0; j <= stations; ++j) {
     const float z = s.zRear + (s.zFront - s.zRear) * static_cast<float>(j) / stations;
     // Round the nose and the tail over their last 0.3 m.
@@ -284,13 +302,13 @@ MeshData body(const BodyShape& s) {
   rings.clear();
   centres.clear();
   const float r0 = s.zC - 0.04f, r1 = s.zB + 0.04f;
-  for (int j = 0; j <= 16; ++j) {
-    const float z = r0 + (r1 - r0) * static_cast<float>(j) / 16;
+  for (int j = 0; j <= d.roofRings; ++j) {
+    const float z = r0 + (r1 - r0) * static_cast<float>(j) / static_cast<float>(d.roofRings);
     const float y = glassTop(s, std::clamp(z, s.zC, s.zB)) + 0.005f;
     const float hw = planWidth(s, z) * 0.76f;
     Ring r;
-    for (int i = 0; i < 16; ++i) {
-      const Vec2 e = superellipse(2 * kPi * static_cast<float>(i) / 16, 6);
+    for (int i = 0; i < d.roofAround; ++i) {
+      const Vec2 e = superellipse(2 * kPi * static_cast<float>(i) / d.roofAround, 6);
       r.push_back({hw * e.x, y + 0.035f * e.y, z});
     }
     rings.push_back(r);
@@ -301,9 +319,10 @@ MeshData body(const BodyShape& s) {
   // Pillars along the glass' side edges, on its surface where it turns towards the roof, and
   // a middle pillar on longer cabins.
   for (float side : {-1.0f, 1.0f}) {
+    if (d.barRings == 0) break;
     std::vector<Vec3> front, rear;
-    for (int j = 0; j <= 8; ++j) {
-      const float t = static_cast<float>(j) / 8;
+    for (int j = 0; j <= d.barRings; ++j) {
+      const float t = static_cast<float>(j) / static_cast<float>(d.barRings);
       const float zf = s.zA + (s.zB - s.zA) * t, zr = s.zD + (s.zC - s.zD) * t;
       for (auto [z, path] : {std::pair{zf, &front}, std::pair{zr, &rear}}) {
         const float belt = interpolate(s.shoulder, z) - 0.04f, top = glassTop(s, z);
@@ -312,8 +331,8 @@ MeshData body(const BodyShape& s) {
         path->push_back({side * hw, cy + 0.8f * hh, z});
       }
     }
-    addBar(m, front, 0.035f);
-    addBar(m, rear, 0.04f);
+    addBar(m, front, 0.035f, d.barAround);
+    addBar(m, rear, 0.04f, d.barAround);
     if (s.zB - s.zC > 0.9f) {
       const float z = 0.5f * (s.zB + s.zC) - 0.1f;
       const float belt = interpolate(s.shoulder, z), top = glassTop(s, z);
@@ -333,12 +352,12 @@ MeshData body(const BodyShape& s) {
   return m;
 }
 
-MeshData glass(const BodyShape& s) {
+MeshData glass(const BodyShape& s, const Detail& d) {
   MeshData m;
   std::vector<Ring> rings;
   std::vector<Vec3> centres;
-  constexpr int kAround = 20;
-  const int stations = 28;
+  const int kAround = d.glassAround;
+  const int stations = d.glassStations;
   for (int j = 0; j <= stations; ++j) {
     const float z = s.zD + (s.zA - s.zD) * static_cast<float>(j) / stations;
     const float belt = interpolate(s.shoulder, z) - 0.04f;
@@ -383,7 +402,15 @@ MeshData sweepAroundX(const std::vector<Vec2>& profile, int segments, float trea
   return m;
 }
 
-MeshData tyre() {
+MeshData tyre(const Detail& d) {
+  if (!d.tread)  // seen smaller: the rounded shoulders as one bevel
+    return sweepAroundX({{0.33f, -0.42f},
+                         {0.47f, -0.5f},
+                         {0.5f, -0.36f},
+                         {0.5f, 0.36f},
+                         {0.47f, 0.5f},
+                         {0.33f, 0.42f}},
+                        d.tyreSegments, 0);
   return sweepAroundX({{0.33f, -0.42f},
                        {0.44f, -0.5f},
                        {0.485f, -0.44f},
@@ -392,16 +419,26 @@ MeshData tyre() {
                        {0.485f, 0.44f},
                        {0.44f, 0.5f},
                        {0.33f, 0.42f}},
-                      48, 0.012f);
+                      d.tyreSegments, d.tread ? 0.012f : 0);
 }
 
-MeshData rim() {
-  MeshData m =
-      sweepAroundX({{0.27f, -0.3f}, {0.335f, -0.32f}, {0.335f, 0.42f}, {0.29f, 0.4f}}, 32, 0);
+MeshData rim(const Detail& d) {
+  MeshData m = sweepAroundX({{0.27f, -0.3f}, {0.335f, -0.32f}, {0.335f, 0.42f}, {0.29f, 0.4f}},
+                            d.rimSegments, 0);
+  if (!d.spokes) {  // the far wheel's face: one disc across the rim
+    const MeshData disc = sweepAroundX({{0.01f, 0.3f}, {0.3f, 0.3f}, {0.3f, 0.34f}, {0.01f, 0.34f}},
+                                       d.rimSegments, 0);
+    const auto offset = static_cast<std::uint32_t>(m.vertices.size());
+    m.vertices.insert(m.vertices.end(), disc.vertices.begin(), disc.vertices.end());
+    for (std::uint32_t i : disc.indices) m.indices.push_back(offset + i);
+    return m;
+  }
   // The hub, the dish behind the spokes, and five spokes.
   for (const MeshData& part :
-       {sweepAroundX({{0.02f, -0.05f}, {0.09f, -0.05f}, {0.09f, 0.4f}, {0.02f, 0.42f}}, 16, 0),
-        sweepAroundX({{0.01f, -0.07f}, {0.3f, -0.07f}, {0.3f, -0.04f}, {0.01f, -0.04f}}, 24, 0)}) {
+       {sweepAroundX({{0.02f, -0.05f}, {0.09f, -0.05f}, {0.09f, 0.4f}, {0.02f, 0.42f}},
+                     d.rimSegments / 2, 0),
+        sweepAroundX({{0.01f, -0.07f}, {0.3f, -0.07f}, {0.3f, -0.04f}, {0.01f, -0.04f}},
+                     d.rimSegments * 3 / 4, 0)}) {
     const auto offset = static_cast<std::uint32_t>(m.vertices.size());
     m.vertices.insert(m.vertices.end(), part.vertices.begin(), part.vertices.end());
     for (std::uint32_t i : part.indices) m.indices.push_back(offset + i);
@@ -438,16 +475,18 @@ const std::vector<std::string_view>& carBodyShapes() {
   return kNames;
 }
 
-std::optional<MeshData> carMesh(std::string_view name) {
-  if (name == "tyre") return tyre();
-  if (name == "rim") return rim();
-  if (name == "ring") return ring();
+std::optional<MeshData> carMesh(std::string_view name, int level) {
+  if (level < 0 || level > kCoarsestLevel) return std::nullopt;
+  const Detail& d = kDetails[level];
+  if (name == "tyre") return tyre(d);
+  if (name == "rim") return rim(d);
+  if (name == "ring") return level == 0 ? std::optional(ring()) : std::nullopt;
   for (const BodyShape& s : shapes()) {
     if (name.size() == 5 + s.name.size() && name.substr(5) == s.name) {
-      if (name.starts_with("body_")) return body(s);
+      if (name.starts_with("body_")) return body(s, d);
     }
     if (name.size() == 6 + s.name.size() && name.substr(6) == s.name && name.starts_with("glass_"))
-      return glass(s);
+      return glass(s, d);
   }
   return std::nullopt;
 }

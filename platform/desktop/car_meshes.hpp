@@ -21,7 +21,9 @@ namespace qb {
 // The body shapes there are, by name.
 const std::vector<std::string_view>& carBodyShapes();
 
-// Nothing for names this file does not make.
-std::optional<MeshData> carMesh(std::string_view name);
+// Nothing for names this file does not make. `level` 1 and 2 are coarser forms for a car seen
+// small (as coarsePrimitiveMesh's levels: each strays under about a pixel from the finest below
+// 28 and 8 pixels of radius); nothing for levels a mesh does not have ("ring" has none).
+std::optional<MeshData> carMesh(std::string_view name, int level = 0);
 
 }  // namespace qb

@@ -71,20 +71,13 @@ const GpuMesh& MeshLibrary::get(const std::string& name, const GameObject& asker
                  " cannot be read; drawing a placeholder");
     return it->second;
   }
-  if (auto made = carMesh(name)) {
-    GpuMesh& m = meshes_[name] = upload(*made);
-    m.closed = name != "ring";
+  // A made mesh and its coarser forms, each linked from the next finer one.
+  const auto made = [&](const MeshData& finest, bool closed, auto coarser) -> const GpuMesh& {
+    GpuMesh& m = meshes_[name] = upload(finest);
+    m.closed = closed;
     m.material = materialFor(name);
-    return m;
-  }
-  const std::string shape = shapeFor(name);
-  if (auto prim = primitiveMesh(shape)) {
-    GpuMesh& m = meshes_[name] = upload(*prim);
-    m.closed = shape != "plane";
-    m.material = materialFor(name);
-    // Its coarser forms, each the next one's finer.
     GpuMesh* finer = &m;
-    for (int level = 1; auto coarse = coarsePrimitiveMesh(shape, level); ++level) {
+    for (int level = 1; auto coarse = coarser(level); ++level) {
       GpuMesh& c = meshes_[name + "#coarse" + std::to_string(level)] = upload(*coarse);
       c.closed = m.closed;
       c.material = m.material;
@@ -92,7 +85,13 @@ const GpuMesh& MeshLibrary::get(const std::string& name, const GameObject& asker
       finer = &c;
     }
     return m;
-  }
+  };
+  if (auto car = carMesh(name))
+    return made(*car, name != "ring", [&](int level) { return carMesh(name, level); });
+  const std::string shape = shapeFor(name);
+  if (auto prim = primitiveMesh(shape))
+    return made(*prim, shape != "plane",
+                [&](int level) { return coarsePrimitiveMesh(shape, level); });
   std::string error;
   auto data = loadObjFile(assetsDir_ / name, error);
   const std::string objectPath = asker.path();

@@ -36,9 +36,17 @@ const MaterialLook& lookOf(Material m) { return kLooks[static_cast<int>(m)]; }
 std::string withDefine(const char* define, const char* source) {
   return std::string(define) + source;
 }
-// Below these radii on screen (pixels) a round primitive draws with its coarser facets, each
-// level straying under about a pixel from the round (see coarsePrimitiveMesh).
+// Below these radii on screen (pixels) a round primitive or a car part draws with its coarser
+// facets, each level straying under about a pixel from the finest (see coarsePrimitiveMesh).
 constexpr float kCoarseBelowPixels[] = {28, 8};
+
+// The level of `fine` for bounds of `pixels` radius on screen or in the shadow map.
+const GpuMesh* levelFor(const GpuMesh* fine, float pixels) {
+  const GpuMesh* mesh = fine;
+  for (float below : kCoarseBelowPixels)
+    if (pixels < below && mesh->coarse) mesh = mesh->coarse;
+  return mesh;
+}
 }  // namespace
 
 SceneRenderer::SceneRenderer(Log& log, std::filesystem::path assetsDir)
@@ -127,6 +135,7 @@ void SceneRenderer::collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre) {
     Item it{worldMatrix(mr->object()),
             mesh.placeholder ? kMagenta : mr->color,
             &mesh,
+            &mesh,
             mr->castShadows,
             {},
             0,
@@ -137,26 +146,24 @@ void SceneRenderer::collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre) {
     it.distance2 = dot(d, d);
     if (mesh.coarse) {
       const float dist = std::sqrt(it.distance2);
-      const float pixels =
-          dist > it.bounds.radius ? it.bounds.radius * pixelsPerMetre / dist : 1e9f;
-      for (float below : kCoarseBelowPixels)
-        if (pixels < below && it.mesh->coarse) it.mesh = it.mesh->coarse;
+      it.mesh = levelFor(&mesh,
+                         dist > it.bounds.radius ? it.bounds.radius * pixelsPerMetre / dist : 1e9f);
     }
     items_.push_back(it);
   }
   // By mesh, and within a mesh as listed, so the shadow passes draw in a steady order.
   std::stable_sort(items_.begin(), items_.end(),
-                   [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+                   [](const Item& a, const Item& b) { return a.fine < b.fine; });
 }
 
-void SceneRenderer::drawBatches(const std::vector<const Item*>& batch, Pass pass) {
+void SceneRenderer::drawBatches(const std::vector<Drawn>& batch, Pass pass) {
   const bool main = pass != Pass::Shadow;
   // Translucent back faces show through their front ones.
   const bool mayCull = pass == Pass::Opaque;
   if (batch.empty()) return;
   instances_.resize(batch.size());
   for (std::size_t i = 0; i < batch.size(); ++i) {
-    const Item& it = *batch[i];
+    const Item& it = *batch[i].item;
     Instance& in = instances_[i];
     std::copy(it.model.m.begin(), it.model.m.end(), in.model);
     if (main) {
@@ -174,17 +181,17 @@ void SceneRenderer::drawBatches(const std::vector<const Item*>& batch, Pass pass
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                instances_.data(), GL_STREAM_DRAW);
   for (std::size_t first = 0; first < batch.size();) {
-    const GpuMesh* mesh = batch[first]->mesh;
-    const bool cull = mayCull && batch[first]->cullBackFaces;
+    const GpuMesh* mesh = batch[first].mesh;
+    const bool cull = mayCull && batch[first].item->cullBackFaces;
     std::size_t last = first + 1;
-    while (last < batch.size() && batch[last]->mesh == mesh &&
-           (mayCull && batch[last]->cullBackFaces) == cull)
+    while (last < batch.size() && batch[last].mesh == mesh &&
+           (mayCull && batch[last].item->cullBackFaces) == cull)
       ++last;
     if (cull)
       glEnable(GL_CULL_FACE);
     else
       glDisable(GL_CULL_FACE);
-    if (main && (first == 0 || batch[first - 1]->mesh->material != mesh->material)) {
+    if (main && (first == 0 || batch[first - 1].mesh->material != mesh->material)) {
       const MaterialLook& look = lookOf(mesh->material);
       const ShaderProgram& program = lit_[static_cast<std::size_t>(look.program)];
       if (boundLit_ != look.program) {
@@ -272,11 +279,19 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
       glUniformMatrix4fv(uLvp, 1, GL_FALSE,
                          cascades.lightViewProj[static_cast<std::size_t>(i)].data());
       // Only casters inside the cascade's light-space box: the GPU clips to that same box.
-      const Frustum box =
-          Frustum::fromViewProjection(cascades.lightViewProj[static_cast<std::size_t>(i)]);
+      const Mat4& lightViewProj = cascades.lightViewProj[static_cast<std::size_t>(i)];
+      const Frustum box = Frustum::fromViewProjection(lightViewProj);
+      // Shadow-map texels per metre (the light's view is orthographic): a caster takes the level
+      // of its mesh that its size in the map asks for.
+      const float texelsPerMetre =
+          0.5f * static_cast<float>(shadowMap_.tileSize(cascades.count)) *
+          Vec3{lightViewProj.at(0, 0), lightViewProj.at(0, 1), lightViewProj.at(0, 2)}.length();
       batch_.clear();
       for (const Item& it : items_)
-        if (it.castShadows && box.touches(it.bounds)) batch_.push_back(&it);
+        if (it.castShadows && box.touches(it.bounds))
+          batch_.push_back({&it, levelFor(it.fine, it.bounds.radius * texelsPerMetre)});
+      std::stable_sort(batch_.begin(), batch_.end(),
+                       [](const Drawn& a, const Drawn& b) { return a.mesh < b.mesh; });
       drawBatches(batch_, Pass::Shadow);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -323,14 +338,16 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   // Opaque first, by mesh; then the translucent far to near, blended over what is behind.
   const Frustum frustum = Frustum::fromViewProjection(viewProj);
   batch_.clear();
-  std::vector<const Item*> translucent;
+  std::vector<Drawn> translucent;
   for (const Item& it : items_) {
     if (!frustum.touches(it.bounds)) continue;
-    (it.color.a < 0.999f ? translucent : batch_).push_back(&it);
+    (it.color.a < 0.999f ? translucent : batch_).push_back({&it, it.mesh});
   }
   // Near to far within each mesh, so what hides behind nearer walls fails the depth test
   // before it is shaded.
-  std::sort(batch_.begin(), batch_.end(), [](const Item* a, const Item* b) {
+  std::sort(batch_.begin(), batch_.end(), [](const Drawn& da, const Drawn& db) {
+    const Item* a = da.item;
+    const Item* b = db.item;
     // By program, then material in the order of the enum (asphalt before the terrain below and
     // around it, so what lies under the floor fails the depth test unshaded).
     const int pa = lookOf(a->mesh->material).program, pb = lookOf(b->mesh->material).program;
@@ -344,8 +361,9 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   // The sky where nothing opaque was drawn (it sits at the far end of the depth range).
   drawSky(dv, aspect, sky, towardsSun, sunColor);
   if (!translucent.empty()) {
-    std::stable_sort(translucent.begin(), translucent.end(),
-                     [](const Item* a, const Item* b) { return a->distance2 > b->distance2; });
+    std::stable_sort(translucent.begin(), translucent.end(), [](const Drawn& a, const Drawn& b) {
+      return a.item->distance2 > b.item->distance2;
+    });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawBatches(translucent, Pass::Translucent);

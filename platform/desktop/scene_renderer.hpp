@@ -57,7 +57,8 @@ class SceneRenderer {
   struct Item {
     Mat4 model;
     Color color;
-    const GpuMesh* mesh;
+    const GpuMesh* fine;  // the renderer's mesh at its finest
+    const GpuMesh* mesh;  // the level the main view draws
     bool castShadows;
     BoundingSphere bounds;  // world
     float distance2;        // m² from the eye to the bounds' centre
@@ -76,10 +77,15 @@ class SceneRenderer {
   // `pixelsPerMetre`: how many pixels tall one metre looks one metre in front of `eye`.
   void collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre);
   const GpuMesh& meshFor(const MeshRenderer& renderer);
+  // An item and the level of its mesh one pass draws.
+  struct Drawn {
+    const Item* item;
+    const GpuMesh* mesh;
+  };
   // Uploads `batch` (sorted by mesh) and draws it with one instanced call per run of one mesh.
   // The shadow pass needs placements only; the opaque pass skips back faces of closed meshes.
   enum class Pass { Shadow, Opaque, Translucent };
-  void drawBatches(const std::vector<const Item*>& batch, Pass pass);
+  void drawBatches(const std::vector<Drawn>& batch, Pass pass);
 
   Log& log_;
   MeshLibrary meshes_;
@@ -94,7 +100,7 @@ class SceneRenderer {
   ShadowMap shadowMap_;
   EffectsRenderer effects_;
   std::vector<Item> items_;
-  std::vector<const Item*> batch_;
+  std::vector<Drawn> batch_;
   std::vector<Instance> instances_;
   GLuint instanceBuffer_ = 0;
   std::unordered_map<const MeshRenderer*, CachedMesh> meshCache_;

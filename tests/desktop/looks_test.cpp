@@ -51,39 +51,41 @@ int wronglyWound(const MeshData& m) {
   return wrong;
 }
 
+// At every level of detail.
 TEST(CarBodies, EveryShapeIsWholeAndKeepsClearOfItsWheels) {
   ASSERT_GE(carBodyShapes().size(), 4u);
-  for (std::string_view shape : carBodyShapes()) {
-    SCOPED_TRACE(std::string(shape));
-    auto body = carMesh("body_" + std::string(shape));
-    auto glass = carMesh("glass_" + std::string(shape));
-    ASSERT_TRUE(body && glass);
-    for (const MeshData* m : {&*body, &*glass}) {
-      EXPECT_EQ(m->indices.size() % 3, 0u);
-      EXPECT_EQ(wronglyWound(*m), 0);
-      for (const auto& v : m->vertices) ASSERT_NEAR(v.normal.length(), 1, 1e-3f);
-    }
-    const Extent b = extentOf(*body), g = extentOf(*glass);
-    // A car's size: 3.6-5 m long, under 1.9 m wide, its sill off the ground, 1.2-1.9 m tall.
-    EXPECT_GT(b.hi.z - b.lo.z, 3.6f);
-    EXPECT_LT(b.hi.z - b.lo.z, 5.0f);
-    EXPECT_LT(b.hi.x - b.lo.x, 1.9f);
-    EXPECT_GT(b.lo.y, 0.2f);
-    EXPECT_GT(b.hi.y, 1.2f);
-    EXPECT_LT(b.hi.y, 1.9f);
-    // The roof panel covers the glass; the glass stays inside the body's plan.
-    EXPECT_LE(g.hi.y, b.hi.y);
-    EXPECT_LT(g.hi.x, b.hi.x);
-    // No part of the body's sides reaches into a wheel (radius 0.31 m at 1.28 and -1.25 m).
-    for (const auto& v : body->vertices) {
-      if (std::fabs(v.position.x) < 0.6f) continue;
-      for (float wz : {1.28f, -1.25f}) {
-        const float dz = v.position.z - wz, dy = v.position.y - 0.31f;
-        ASSERT_GE(std::sqrt(dz * dz + dy * dy), 0.32f)
-            << "at z " << v.position.z << " y " << v.position.y;
+  for (std::string_view shape : carBodyShapes())
+    for (int level = 0; level <= 2; ++level) {
+      SCOPED_TRACE(std::string(shape) + " level " + std::to_string(level));
+      auto body = carMesh("body_" + std::string(shape), level);
+      auto glass = carMesh("glass_" + std::string(shape), level);
+      ASSERT_TRUE(body && glass);
+      for (const MeshData* m : {&*body, &*glass}) {
+        EXPECT_EQ(m->indices.size() % 3, 0u);
+        EXPECT_EQ(wronglyWound(*m), 0);
+        for (const auto& v : m->vertices) ASSERT_NEAR(v.normal.length(), 1, 1e-3f);
+      }
+      const Extent b = extentOf(*body), g = extentOf(*glass);
+      // A car's size: 3.6-5 m long, under 1.9 m wide, its sill off the ground, 1.2-1.9 m tall.
+      EXPECT_GT(b.hi.z - b.lo.z, 3.6f);
+      EXPECT_LT(b.hi.z - b.lo.z, 5.0f);
+      EXPECT_LT(b.hi.x - b.lo.x, 1.9f);
+      EXPECT_GT(b.lo.y, 0.2f);
+      EXPECT_GT(b.hi.y, 1.2f);
+      EXPECT_LT(b.hi.y, 1.9f);
+      // The roof panel covers the glass; the glass stays inside the body's plan.
+      EXPECT_LE(g.hi.y, b.hi.y);
+      EXPECT_LT(g.hi.x, b.hi.x);
+      // No part of the body's sides reaches into a wheel (radius 0.31 m at 1.28 and -1.25 m).
+      for (const auto& v : body->vertices) {
+        if (std::fabs(v.position.x) < 0.6f) continue;
+        for (float wz : {1.28f, -1.25f}) {
+          const float dz = v.position.z - wz, dy = v.position.y - 0.31f;
+          ASSERT_GE(std::sqrt(dz * dz + dy * dy), 0.32f)
+              << "at z " << v.position.z << " y " << v.position.y;
+        }
       }
     }
-  }
 }
 
 TEST(CarBodies, SceneFilesMayNameExactlyTheMeshesTheWindowMakes) {
@@ -96,25 +98,61 @@ TEST(CarBodies, SceneFilesMayNameExactlyTheMeshesTheWindowMakes) {
   EXPECT_FALSE(meshNameIsKnown("body_van"));
 }
 
-TEST(CarBodies, WheelPartsFitInsideTheTyre) {
-  auto tyre = carMesh("tyre"), rim = carMesh("rim"), ring = carMesh("ring");
-  ASSERT_TRUE(tyre && rim && ring);
-  EXPECT_EQ(wronglyWound(*tyre), 0);
-  EXPECT_EQ(wronglyWound(*rim), 0);
+TEST(CarBodies, WheelPartsFitInsideTheTyreAtEveryLevel) {
+  const auto ring = carMesh("ring");
+  ASSERT_TRUE(ring);
   EXPECT_EQ(wronglyWound(*ring), 0);
-  const auto radius = [](const MeshData& m) {
-    float r = 0;
-    for (const auto& v : m.vertices) r = std::max(r, std::hypot(v.position.y, v.position.z));
-    return r;
-  };
-  EXPECT_NEAR(radius(*tyre), 0.5f, 1e-3f);
-  EXPECT_LT(radius(*rim), 0.36f);
-  const Extent t = extentOf(*tyre), r = extentOf(*rim);
-  EXPECT_NEAR(t.hi.x - t.lo.x, 1.0f, 1e-3f);
-  EXPECT_GE(r.lo.x, t.lo.x);
-  EXPECT_LE(r.hi.x, t.hi.x);
+  EXPECT_FALSE(carMesh("ring", 1));
+  for (int level = 0; level <= 2; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    auto tyre = carMesh("tyre", level), rim = carMesh("rim", level);
+    ASSERT_TRUE(tyre && rim);
+    EXPECT_EQ(wronglyWound(*tyre), 0);
+    EXPECT_EQ(wronglyWound(*rim), 0);
+    const auto radius = [](const MeshData& m) {
+      float r = 0;
+      for (const auto& v : m.vertices) r = std::max(r, std::hypot(v.position.y, v.position.z));
+      return r;
+    };
+    EXPECT_NEAR(radius(*tyre), 0.5f, 1e-3f);
+    EXPECT_LT(radius(*rim), 0.36f);
+    const Extent t = extentOf(*tyre), r = extentOf(*rim);
+    EXPECT_NEAR(t.hi.x - t.lo.x, 1.0f, 1e-3f);
+    EXPECT_GE(r.lo.x, t.lo.x);
+    EXPECT_LE(r.hi.x, t.hi.x);
+  }
   EXPECT_FALSE(carMesh("body_van"));
   EXPECT_FALSE(carMesh("box"));
+  EXPECT_FALSE(carMesh("tyre", 3));
+}
+
+// A car seen small draws with fewer triangles, each level at most half as many as the one before,
+// and its outline stays where the finest one's is: within 4 cm at level 1 (under a pixel below 28
+// pixels of a 2.4 m radius) and 12 cm at level 2 (under 8 pixels).
+TEST(CarBodies, CoarserLevelsKeepTheOutlineWithFewerTriangles) {
+  std::vector<std::string> names{"tyre", "rim"};
+  for (std::string_view shape : carBodyShapes())
+    for (const char* part : {"body_", "glass_"}) names.push_back(part + std::string(shape));
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const auto fine = carMesh(name);
+    ASSERT_TRUE(fine);
+    const Extent f = extentOf(*fine);
+    std::size_t finer = fine->indices.size();
+    for (int level = 1; level <= 2; ++level) {
+      const auto coarse = carMesh(name, level);
+      ASSERT_TRUE(coarse) << "level " << level;
+      EXPECT_LE(coarse->indices.size() * 2, finer) << "level " << level;
+      finer = coarse->indices.size();
+      const Extent c = extentOf(*coarse);
+      const float allowed = level == 1 ? 0.04f : 0.12f;
+      for (auto [a, b] : {std::pair{f.lo, c.lo}, std::pair{f.hi, c.hi}}) {
+        EXPECT_NEAR(a.x, b.x, allowed) << "level " << level;
+        EXPECT_NEAR(a.y, b.y, allowed) << "level " << level;
+        EXPECT_NEAR(a.z, b.z, allowed) << "level " << level;
+      }
+    }
+  }
 }
 
 TEST(CarBodies, MeshNamesPickTheirMaterialAndShape) {

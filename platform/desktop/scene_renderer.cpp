@@ -114,15 +114,26 @@ Mat4 worldMatrix(const GameObject& obj) {
 
 }  // namespace
 
-const GpuMesh& SceneRenderer::meshFor(const MeshRenderer& mr) {
-  // A renderer keeps its mesh while its name stays; a new renderer at a freed address with the
-  // same name wants the same mesh, so a stale entry is never wrong.
+const SceneRenderer::CachedMesh& SceneRenderer::placed(const MeshRenderer& mr) {
   auto& cached = meshCache_[&mr];
-  if (!cached.mesh || cached.name != mr.mesh) {
+  const std::uint32_t changes = mr.object().placeChanges();
+  const bool fresh = cached.mesh && cached.serial == mr.serial();
+  if (fresh && cached.name == mr.mesh && cached.placeChanges == changes) return cached;
+  if (!fresh || cached.name != mr.mesh) {
     cached.name = mr.mesh;
     cached.mesh = &meshes_.get(mr.mesh, mr.object());
   }
-  return *cached.mesh;
+  cached.serial = mr.serial();
+  cached.placeChanges = changes;
+  const Mat4 model = worldMatrix(mr.object());
+  std::copy(model.m.begin(), model.m.end(), cached.instance.model);
+  // Normals go through the inverse transpose so scaled boxes keep square-on normals.
+  const Mat4 inv = model.inverseAffine();
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) cached.instance.normal[c * 3 + r] = inv.at(c, r);
+  cached.cullBackFaces = cached.mesh->closed && determinant3(model) > 0;
+  cached.bounds = placeSphere(model, cached.mesh->bounds);
+  return cached;
 }
 
 void SceneRenderer::collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre) {
@@ -131,17 +142,14 @@ void SceneRenderer::collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre) {
   if (meshCache_.size() > 2 * renderers.size() + 64) meshCache_.clear();
   for (MeshRenderer* mr : renderers) {
     if (!mr->visible) continue;
-    const GpuMesh& mesh = meshFor(*mr);
-    Item it{worldMatrix(mr->object()),
-            mesh.placeholder ? kMagenta : mr->color,
-            &mesh,
-            &mesh,
-            mr->castShadows,
-            {},
-            0,
-            false};
-    it.cullBackFaces = mesh.closed && determinant3(it.model) > 0;
-    it.bounds = placeSphere(it.model, mesh.bounds);
+    const CachedMesh& place = placed(*mr);
+    const GpuMesh& mesh = *place.mesh;
+    Item it{place.instance, &mesh, &mesh, mr->castShadows, place.bounds, 0, place.cullBackFaces};
+    const Color color = mesh.placeholder ? kMagenta : mr->color;
+    it.instance.color[0] = color.r;
+    it.instance.color[1] = color.g;
+    it.instance.color[2] = color.b;
+    it.instance.color[3] = color.a;
     const Vec3 d = it.bounds.centre - eye;
     it.distance2 = dot(d, d);
     if (mesh.coarse) {
@@ -162,21 +170,7 @@ void SceneRenderer::drawBatches(const std::vector<Drawn>& batch, Pass pass) {
   const bool mayCull = pass == Pass::Opaque;
   if (batch.empty()) return;
   instances_.resize(batch.size());
-  for (std::size_t i = 0; i < batch.size(); ++i) {
-    const Item& it = *batch[i].item;
-    Instance& in = instances_[i];
-    std::copy(it.model.m.begin(), it.model.m.end(), in.model);
-    if (main) {
-      // Normals go through the inverse transpose so scaled boxes keep square-on normals.
-      const Mat4 inv = it.model.inverseAffine();
-      for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) in.normal[c * 3 + r] = inv.at(c, r);
-    }
-    in.color[0] = it.color.r;
-    in.color[1] = it.color.g;
-    in.color[2] = it.color.b;
-    in.color[3] = it.color.a;
-  }
+  for (std::size_t i = 0; i < batch.size(); ++i) instances_[i] = batch[i].item->instance;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                instances_.data(), GL_STREAM_DRAW);
@@ -341,7 +335,7 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   std::vector<Drawn> translucent;
   for (const Item& it : items_) {
     if (!frustum.touches(it.bounds)) continue;
-    (it.color.a < 0.999f ? translucent : batch_).push_back({&it, it.mesh});
+    (it.instance.color[3] < 0.999f ? translucent : batch_).push_back({&it, it.mesh});
   }
   // Near to far within each mesh, so what hides behind nearer walls fails the depth test
   // before it is shaded.

@@ -54,9 +54,14 @@ class SceneRenderer {
               const SmokeParticles* flames = nullptr);
 
  private:
+  // Per instance, as the shaders read it: model matrix, normal matrix (3x3), colour.
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+  };
   struct Item {
-    Mat4 model;
-    Color color;
+    Instance instance;
     const GpuMesh* fine;  // the renderer's mesh at its finest
     const GpuMesh* mesh;  // the level the main view draws
     bool castShadows;
@@ -64,19 +69,20 @@ class SceneRenderer {
     float distance2;        // m² from the eye to the bounds' centre
     bool cullBackFaces;     // a closed mesh not turned inside out by a mirroring scale
   };
-  // Per instance, as the shaders read it: model matrix, normal matrix (3x3), colour.
-  struct Instance {
-    float model[16];
-    float normal[9];
-    float color[4];
-  };
+  // What a renderer draws and where, kept while its mesh name and its object's place stay.
   struct CachedMesh {
+    std::uint64_t serial = 0;  // of the renderer: a new one at a freed address starts anew
     std::string name;
-    const GpuMesh* mesh;
+    const GpuMesh* mesh = nullptr;
+    std::uint32_t placeChanges = 0;
+    Instance instance{};
+    BoundingSphere bounds;
+    bool cullBackFaces = false;
   };
   // `pixelsPerMetre`: how many pixels tall one metre looks one metre in front of `eye`.
   void collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre);
-  const GpuMesh& meshFor(const MeshRenderer& renderer);
+  // The renderer's mesh and placement, recomputed only after they changed.
+  const CachedMesh& placed(const MeshRenderer& renderer);
   // An item and the level of its mesh one pass draws.
   struct Drawn {
     const Item* item;

@@ -49,6 +49,7 @@ GameObject* GameObject::findDescendant(std::string_view path) const {
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void GameObject::invalidateWorld() {
+  ++placeChanges_;
   if (worldDirty_) return;
   worldDirty_ = true;
   for (auto* child : children_) child->invalidateWorld();
@@ -68,6 +69,12 @@ void GameObject::updateWorld() const {
     worldRotation_ = (parentRotation * transform_.rotation).normalized();
   }
   worldDirty_ = false;
+}
+
+std::uint32_t GameObject::placeChanges() const {
+  // Only a clean object is marked again, and counted, when something above it moves.
+  if (worldDirty_) updateWorld();
+  return placeChanges_;
 }
 
 Vec3 GameObject::position() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ class GameObject {
   void setPosition(Vec3 world);
   void setRotation(Quat world);
   Vec3 forward() const { return rotation().rotate({0, 0, 1}); }
+  // Counts the changes to this object's local transform and to every parent's: an unchanged
+  // count means its place, turn and scale in the world are as they were. Reading it brings the
+  // cached world place up to date, so that the next change is counted.
+  std::uint32_t placeChanges() const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   template <class T>
@@ -114,6 +119,7 @@ class GameObject {
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable bool worldDirty_ = true;
+  std::uint32_t placeChanges_ = 0;  // times the subtree marking reached this object
   std::vector<std::unique_ptr<Component>> components_;
 };
 

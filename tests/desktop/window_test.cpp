@@ -1,5 +1,6 @@
 // The game in a real window (under Xvfb when a display is set): a drift arena driven by the
-// autopilot is drawn with its HUD, and missing files show placeholders and name themselves.
+// autopilot is drawn with its HUD, missing files show placeholders and name themselves, and what
+// moves is drawn where it went.
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -254,6 +256,49 @@ TEST_F(DesktopWindowTest, MissingFilesAreNamedOnceAndDrawnAsPlaceholders) {
   // The statue in the middle of the view and the logo in the top-left corner.
   EXPECT_GT(shot->count({440, 150, 400, 400}, magenta), 1000u);
   EXPECT_GT(shot->count({20, 20, 120, 120}, magenta), 120u * 120u * 9 / 10);
+}
+
+// The window keeps what it placed while nothing moves; a thing moved after it was drawn is
+// drawn where it went, and a thing turned and grown is drawn so.
+TEST_F(DesktopWindowTest, WhatMovesAfterItWasDrawnIsDrawnWhereItWent) {
+  config.scenesDir = QB_DESKTOP_FIXTURES_DIR;
+  options.screenshotAfter = 0.5;
+  const auto magenta = [](const unsigned char* p) { return p[0] > 150 && p[1] < 90 && p[2] > 150; };
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> change;
+    PixelRect gone, shown;  // where the statue is no longer drawn, and where it is
+  } cases[] = {
+      {"moved to the right",
+       [](GameObject& s) {
+         s.setLocalPosition({3, 1, 0});
+       },
+       {440, 150, 200, 400},
+       {900, 150, 300, 400}},
+      {"flattened",
+       [](GameObject& s) {
+         s.setLocalScale({2, 0.05f, 2});
+       },
+       {440, 150, 400, 120},
+       {540, 288, 200, 25}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool changed = false;
+    options.beforeFrame = [&](Runtime& runtime, double t) {
+      // Drawn in place for a quarter of a second first.
+      if (changed || t < 0.25) return;
+      changed = true;
+      GameObject* statue = runtime.find("Statue");
+      ASSERT_NE(statue, nullptr);
+      c.change(*statue);
+    };
+    ASSERT_EQ(runDesktop(config, options), 0);
+    auto shot = readPng(*options.screenshot);
+    ASSERT_TRUE(shot);
+    EXPECT_LT(shot->count(c.gone, magenta), 50u);
+    EXPECT_GT(shot->count(c.shown, magenta), 1000u);
+  }
 }
 
 }  // namespace

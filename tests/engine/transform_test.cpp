@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "tests/engine/probe.hpp"
 
@@ -118,6 +122,65 @@ TEST(WorldTransforms, ChangesSeenWhenOnlyTheChildWasReadBefore) {
   rig.expectConsistent("new child");
   rig.body.setLocalRotation(Quat::fromEulerDegrees({0, 45, 0}));
   rig.expectConsistent("middle turned with a new grandchild");
+}
+
+// What draws an object keeps its placement while the object's count of place changes stays:
+// the count moves for every change at or above the object, and for no other.
+TEST(WorldTransforms, PlaceChangesCountEveryChangeAtOrAboveAnObject) {
+  struct Case {
+    const char* name;
+    std::function<void(Rig&)> apply;
+    std::vector<const char*> changed;
+  };
+  const std::vector<Case> cases = {
+      {"root moves",
+       [](Rig& r) {
+         r.car.setLocalPosition({3, 1, 2});
+       },
+       {"Car", "Body", "Wheel", "Hub", "Mirror"}},
+      {"middle scales",
+       [](Rig& r) {
+         r.body.setLocalScale({1, 3, 0.5f});
+       },
+       {"Body", "Wheel", "Hub", "Mirror"}},
+      {"leaf placed in the world",
+       [](Rig& r) {
+         r.wheel.setPosition({1, 2, 3});
+       },
+       {"Wheel", "Hub"}},
+      {"sibling moves",
+       [](Rig& r) {
+         r.mirror.setLocalPosition({5, 5, 5});
+       },
+       {"Mirror"}},
+      {"root moves twice before anything is read",
+       [](Rig& r) {
+         r.car.setLocalPosition({1, 1, 1});
+         r.car.setLocalPosition({2, 2, 2});
+       },
+       {"Car", "Body", "Wheel", "Hub", "Mirror"}},
+      {"nothing", [](Rig&) {}, {}},
+  };
+  Rig rig;
+  for (const auto& c : cases) {
+    std::map<std::string, std::uint32_t> before;
+    for (auto* o : rig.all) before[o->name()] = o->placeChanges();
+    c.apply(rig);
+    for (auto* o : rig.all) {
+      const bool expected =
+          std::find(c.changed.begin(), c.changed.end(), o->name()) != c.changed.end();
+      EXPECT_EQ(o->placeChanges() != before[o->name()], expected) << c.name << ": " << o->name();
+    }
+  }
+  // Only the leaf was read: a second move of the root, while everything below is still to be
+  // recomputed, is seen at the leaf as well.
+  const std::uint32_t seen = rig.hub.placeChanges();
+  rig.car.setLocalPosition({9, 9, 9});
+  const std::uint32_t once = rig.hub.placeChanges();
+  EXPECT_NE(once, seen);
+  rig.body.setLocalRotation(Quat::fromEulerDegrees({0, 30, 0}));
+  rig.car.setLocalPosition({8, 8, 8});
+  EXPECT_NE(rig.hub.placeChanges(), once);
 }
 
 }  // namespace

@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 constexpr int kGroundTiles = 12;  // per side
 constexpr int kPerBlock = 22;     // 4 buildings, 4 roofs, 6 lamps, 4 trunks, 4 crowns
 const char* const kFacades[] = {"#b8b2a7", "#8d99ae", "#c9ada7", "#a3b18a", "#d4c5a9", "#7f8c8d"};
-const char* const kCars[] = {"drift_cars/Velo", "drift_cars/Marten", "drift_cars/Sable",
-                             "drift_cars/Corsair", "drift_cars/Lynx"};
+const char* const kCars[] = {"cars/Velo", "cars/Marten", "cars/Sable", "cars/Corsair", "cars/Lynx"};
 
 // A small fixed-seed generator, so every run builds the same city.
 struct Rng {

@@ -1,6 +1,7 @@
 // The window's figures, measured by running the game: frame times (median and 99th percentile)
-// in a city-sized scene seen from street level, and the time from start to the first drawn
-// frame, each the median of several runs. A plain program that prints its figures (not a Google
+// in a city-sized scene seen from street level, in City With Traffic driven round by the
+// waypoint autopilot, and the time from start to the first drawn frame, each the median of
+// several runs. A plain program that prints its figures (not a Google
 // Benchmark: each sample is a whole run of the game in its own process). Needs a display, e.g.
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/desktop/window_bench [--runs 3]
 // Options: --game PATH (the quellborne program), --compare PATH (a second one, e.g. an older
@@ -90,9 +91,9 @@ int main(int argc, char** argv) {
   const fs::path data = dir / "data";
   // Each run plays in real time (frames paced at the display's rate, their cost measured without
   // the wait) and quits from a script after its game time.
-  const auto script = [&](const std::string& name, double s) {
+  const auto script = [&](const std::string& name, double s, const std::string& first = "") {
     const fs::path file = dir / (name + ".script");
-    std::ofstream(file) << "wait " << s << "\nquit\n";
+    std::ofstream(file) << first << "wait " << s << "\nquit\n";
     return " --script '" + file.string() + "'";
   };
 
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
       {"city, " + std::to_string(qb::bench::staticObjectCount(layout)) + " static objects and " +
            std::to_string(layout.cars) + " cars",
        "--scenes '" + cityScenes.string() + "' --scene CityBench" + script("city", seconds), true},
+      {"City With Traffic, waypoint autopilot",
+       "--scene 'City With Traffic'" + script("traffic", seconds, "autopilot waypoints\n"), true},
       {"DriftArena, drift autopilot",
        "--scene DriftArena --autopilot drift" + script("drift", seconds), true},
       {"game start (first scene)", script("start", 1), false},

@@ -276,14 +276,15 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
       const Mat4& lightViewProj = cascades.lightViewProj[static_cast<std::size_t>(i)];
       const Frustum box = Frustum::fromViewProjection(lightViewProj);
       // Shadow-map texels per metre (the light's view is orthographic): a caster takes the level
-      // of its mesh that its size in the map asks for.
+      // of its mesh that its size in the map asks for. The filtered edge is about three texels
+      // wide, so a form straying up to two texels from the finest counts as a pixel on screen.
       const float texelsPerMetre =
           0.5f * static_cast<float>(shadowMap_.tileSize(cascades.count)) *
           Vec3{lightViewProj.at(0, 0), lightViewProj.at(0, 1), lightViewProj.at(0, 2)}.length();
       batch_.clear();
       for (const Item& it : items_)
         if (it.castShadows && box.touches(it.bounds))
-          batch_.push_back({&it, levelFor(it.fine, it.bounds.radius * texelsPerMetre)});
+          batch_.push_back({&it, levelFor(it.fine, 0.5f * it.bounds.radius * texelsPerMetre)});
       std::stable_sort(batch_.begin(), batch_.end(),
                        [](const Drawn& a, const Drawn& b) { return a.mesh < b.mesh; });
       drawBatches(batch_, Pass::Shadow);

@@ -144,24 +144,17 @@ void SceneRenderer::collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre) {
     if (!mr->visible) continue;
     const CachedMesh& place = placed(*mr);
     const GpuMesh& mesh = *place.mesh;
-    Item it{place.instance, &mesh, &mesh, mr->castShadows, place.bounds, 0, place.cullBackFaces};
-    const Color color = mesh.placeholder ? kMagenta : mr->color;
-    it.instance.color[0] = color.r;
-    it.instance.color[1] = color.g;
-    it.instance.color[2] = color.b;
-    it.instance.color[3] = color.a;
-    const Vec3 d = it.bounds.centre - eye;
+    Item it{&place, mesh.placeholder ? kMagenta : mr->color, &mesh, 0, mr->castShadows};
+    const BoundingSphere& bounds = place.bounds;
+    const Vec3 d = bounds.centre - eye;
     it.distance2 = dot(d, d);
     if (mesh.coarse) {
       const float dist = std::sqrt(it.distance2);
-      it.mesh = levelFor(&mesh,
-                         dist > it.bounds.radius ? it.bounds.radius * pixelsPerMetre / dist : 1e9f);
+      it.mesh =
+          levelFor(&mesh, dist > bounds.radius ? bounds.radius * pixelsPerMetre / dist : 1e9f);
     }
     items_.push_back(it);
   }
-  // By mesh, and within a mesh as listed, so the shadow passes draw in a steady order.
-  std::stable_sort(items_.begin(), items_.end(),
-                   [](const Item& a, const Item& b) { return a.fine < b.fine; });
 }
 
 void SceneRenderer::drawBatches(const std::vector<Drawn>& batch, Pass pass) {
@@ -170,16 +163,23 @@ void SceneRenderer::drawBatches(const std::vector<Drawn>& batch, Pass pass) {
   const bool mayCull = pass == Pass::Opaque;
   if (batch.empty()) return;
   instances_.resize(batch.size());
-  for (std::size_t i = 0; i < batch.size(); ++i) instances_[i] = batch[i].item->instance;
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    const Item& it = *batch[i].item;
+    Instance& in = instances_[i] = it.place->instance;
+    in.color[0] = it.color.r;
+    in.color[1] = it.color.g;
+    in.color[2] = it.color.b;
+    in.color[3] = it.color.a;
+  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                instances_.data(), GL_STREAM_DRAW);
   for (std::size_t first = 0; first < batch.size();) {
     const GpuMesh* mesh = batch[first].mesh;
-    const bool cull = mayCull && batch[first].item->cullBackFaces;
+    const bool cull = mayCull && batch[first].item->place->cullBackFaces;
     std::size_t last = first + 1;
     while (last < batch.size() && batch[last].mesh == mesh &&
-           (mayCull && batch[last].item->cullBackFaces) == cull)
+           (mayCull && batch[last].item->place->cullBackFaces) == cull)
       ++last;
     if (cull)
       glEnable(GL_CULL_FACE);
@@ -283,8 +283,9 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
           Vec3{lightViewProj.at(0, 0), lightViewProj.at(0, 1), lightViewProj.at(0, 2)}.length();
       batch_.clear();
       for (const Item& it : items_)
-        if (it.castShadows && box.touches(it.bounds))
-          batch_.push_back({&it, levelFor(it.fine, 0.5f * it.bounds.radius * texelsPerMetre)});
+        if (it.castShadows && box.touches(it.place->bounds))
+          batch_.push_back(
+              {&it, levelFor(it.place->mesh, 0.5f * it.place->bounds.radius * texelsPerMetre)});
       std::stable_sort(batch_.begin(), batch_.end(),
                        [](const Drawn& a, const Drawn& b) { return a.mesh < b.mesh; });
       drawBatches(batch_, Pass::Shadow);
@@ -335,8 +336,8 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
   batch_.clear();
   std::vector<Drawn> translucent;
   for (const Item& it : items_) {
-    if (!frustum.touches(it.bounds)) continue;
-    (it.instance.color[3] < 0.999f ? translucent : batch_).push_back({&it, it.mesh});
+    if (!frustum.touches(it.place->bounds)) continue;
+    (it.color.a < 0.999f ? translucent : batch_).push_back({&it, it.mesh});
   }
   // Near to far within each mesh, so what hides behind nearer walls fails the depth test
   // before it is shaded.
@@ -349,7 +350,7 @@ void SceneRenderer::render(Runtime& runtime, const DirectedView& dv, int width, 
     if (pa != pb) return pa < pb;
     if (a->mesh->material != b->mesh->material) return a->mesh->material < b->mesh->material;
     if (a->mesh != b->mesh) return a->mesh < b->mesh;
-    if (a->cullBackFaces != b->cullBackFaces) return a->cullBackFaces;
+    if (a->place->cullBackFaces != b->place->cullBackFaces) return a->place->cullBackFaces;
     return a->distance2 < b->distance2;
   });
   drawBatches(batch_, Pass::Opaque);

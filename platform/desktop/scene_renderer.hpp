@@ -60,24 +60,23 @@ class SceneRenderer {
     float normal[9];
     float color[4];
   };
-  struct Item {
-    Instance instance;
-    const GpuMesh* fine;  // the renderer's mesh at its finest
-    const GpuMesh* mesh;  // the level the main view draws
-    bool castShadows;
-    BoundingSphere bounds;  // world
-    float distance2;        // m² from the eye to the bounds' centre
-    bool cullBackFaces;     // a closed mesh not turned inside out by a mirroring scale
-  };
   // What a renderer draws and where, kept while its mesh name and its object's place stay.
   struct CachedMesh {
     std::uint64_t serial = 0;  // of the renderer: a new one at a freed address starts anew
     std::string name;
-    const GpuMesh* mesh = nullptr;
+    const GpuMesh* mesh = nullptr;  // at its finest
     std::uint32_t placeChanges = 0;
-    Instance instance{};
-    BoundingSphere bounds;
-    bool cullBackFaces = false;
+    Instance instance{};         // its colour is the frame's
+    BoundingSphere bounds;       // world
+    bool cullBackFaces = false;  // a closed mesh not turned inside out by a mirroring scale
+  };
+  // A renderer drawn this frame.
+  struct Item {
+    const CachedMesh* place;
+    Color color;
+    const GpuMesh* mesh;  // the level the main view draws
+    float distance2;      // m² from the eye to the bounds' centre
+    bool castShadows;
   };
   // `pixelsPerMetre`: how many pixels tall one metre looks one metre in front of `eye`.
   void collect(Runtime& runtime, Vec3 eye, float pixelsPerMetre);

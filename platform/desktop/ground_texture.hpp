@@ -12,4 +12,9 @@ namespace qb {
 // `size` x `size` RGB texels, row by row; the same `seed` gives the same picture.
 std::vector<std::uint8_t> groundNoise(int size, std::uint32_t seed = 7);
 
+// The mipmap chain of a square RGB texture whose size is a power of two: the texture itself,
+// then each level the 2x2 average of the one before, down to one texel. Made here because
+// generating mipmaps in a software GL driver costs a shader compile at start-up.
+std::vector<std::vector<std::uint8_t>> mipLevels(std::vector<std::uint8_t> rgb, int size);
+
 }  // namespace qb

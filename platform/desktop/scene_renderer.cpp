@@ -63,13 +63,15 @@ SceneRenderer::SceneRenderer(Log& log, std::filesystem::path assetsDir)
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
   constexpr int kNoiseSize = 256;
-  const std::vector<std::uint8_t> noise = groundNoise(kNoiseSize);
+  const auto levels = mipLevels(groundNoise(kNoiseSize), kNoiseSize);
   glGenTextures(1, &noiseTexture_);
   glBindTexture(GL_TEXTURE_2D, noiseTexture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kNoiseSize, kNoiseSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
-               noise.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  for (std::size_t level = 0; level < levels.size(); ++level) {
+    const int size = kNoiseSize >> level;
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGB8, size, size, 0, GL_RGB,
+                 GL_UNSIGNED_BYTE, levels[level].data());
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

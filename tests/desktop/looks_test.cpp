@@ -221,6 +221,28 @@ TEST(GroundNoise, TilesWithoutASeamAndHasGrain) {
   }
 }
 
+TEST(GroundNoise, MipLevelsHalveDownToOneTexelAveragingEachSquare) {
+  // 4 x 4 texels: red counts up, green is the column, blue a constant.
+  std::vector<std::uint8_t> tex;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      tex.insert(tex.end(), {static_cast<std::uint8_t>(16 * (y * 4 + x)),
+                             static_cast<std::uint8_t>(x * 80), 200});
+  const auto levels = mipLevels(tex, 4);
+  ASSERT_EQ(levels.size(), 3u);
+  EXPECT_EQ(levels[0], tex);
+  ASSERT_EQ(levels[1].size(), 2u * 2 * 3);
+  ASSERT_EQ(levels[2].size(), 3u);
+  // The top-left square holds red 0, 16, 64, 80 and green 0, 80, 0, 80.
+  EXPECT_EQ(levels[1][0], 40);
+  EXPECT_EQ(levels[1][1], 40);
+  EXPECT_EQ(levels[1][2], 200);
+  // The last texel is the mean of the whole: red 120, green 120 (rounded), blue 200.
+  EXPECT_EQ(levels[2][0], 120);
+  EXPECT_EQ(levels[2][1], 120);
+  EXPECT_EQ(levels[2][2], 200);
+}
+
 Color hexColor(const std::string& s) {
   const auto byte = [&](std::size_t i) {
     return static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;

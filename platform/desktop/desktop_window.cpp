@@ -35,6 +35,7 @@
 #include "platform/engine/frame_clock.hpp"
 #include "platform/engine/frame_stats.hpp"
 #include "platform/engine/interpolated_poses.hpp"
+#include "platform/engine/render_components.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/store/store.hpp"
 
@@ -217,8 +218,10 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
     }
   }
 
-  // Everything that draws or plays lives for this run, inside the GL context.
-  SceneRenderer renderer(runtime.log(), s.options.assetsDir);
+  // Everything that draws or plays lives for this run, inside the GL context. The 3D renderer
+  // (its shaders take a while to build) is made once the first frame is on screen, or for the
+  // first frame itself when that has something to draw in 3D: the loading screen shows at once.
+  std::optional<SceneRenderer> renderer;
   TextureCache textures(runtime.log(), s.options.assetsDir);
   WidgetDrawer widgets(textures, s.fonts);
   // The sound card opens after the first frame is on screen (opening it can take a while).
@@ -317,14 +320,24 @@ int DesktopWindow::run(Runtime& runtime, const std::function<std::optional<std::
     // multisample count stays its own setting); quality 0 draws plainer shadows too.
     const int quality = s.display.qualityLevel();
     const bool smooth = smoothEdgesFor(quality);
-    view.bind(size, s.display.antiAliasing(), {winW, winH}, smooth);
-    renderer.render(runtime, directed, size.width, size.height,
-                    {s.display.shadowCascades(), s.display.shadowDistance(), quality >= 1}, skids,
-                    smoke, &flames);
-    if (smooth)
-      fxaa.draw(view.resolvedTexture(), size.width, size.height, winW, winH);
-    else
-      view.present(winW, winH);
+    if (!renderer && (stats.count() > 0 || !runtime.live<MeshRenderer>().empty()))
+      renderer.emplace(runtime.log(), s.options.assetsDir);
+    if (renderer) {
+      view.bind(size, s.display.antiAliasing(), {winW, winH}, smooth);
+      renderer->render(runtime, directed, size.width, size.height,
+                       {s.display.shadowCascades(), s.display.shadowDistance(), quality >= 1},
+                       skids, smoke, &flames);
+      if (smooth)
+        fxaa.draw(view.resolvedTexture(), size.width, size.height, winW, winH);
+      else
+        view.present(winW, winH);
+    } else {
+      // Nothing in 3D: the camera's clear colour under the widgets.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, winW, winH);
+      glClearColor(directed.clearColor.r, directed.clearColor.g, directed.clearColor.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     glViewport(0, 0, winW, winH);
     ImGui_ImplOpenGL3_NewFrame();

@@ -1,6 +1,6 @@
 // The game in a real window (under Xvfb when a display is set): a drift arena driven by the
-// autopilot is drawn with its HUD, missing files show placeholders and name themselves, and what
-// moves is drawn where it went.
+// autopilot is drawn with its HUD, the loading screen leads to the garage, missing files show
+// placeholders and name themselves, and what moves is drawn where it went.
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -256,6 +256,20 @@ TEST_F(DesktopWindowTest, MissingFilesAreNamedOnceAndDrawnAsPlaceholders) {
   // The statue in the middle of the view and the logo in the top-left corner.
   EXPECT_GT(shot->count({440, 150, 400, 400}, magenta), 1000u);
   EXPECT_GT(shot->count({20, 20, 120, 120}, magenta), 120u * 120u * 9 / 10);
+}
+
+// The game starts on its loading screen, which has nothing in 3D and shows before the 3D
+// renderer is built; the garage after it is drawn in full.
+TEST_F(DesktopWindowTest, TheLoadingScreenLeadsToAGarageDrawnInFull) {
+  config.scenesDir = QB_SOURCE_SCENES_DIR;
+  options.screenshotAfter = 3;
+  ASSERT_EQ(runDesktop(config, options), 0);
+  EXPECT_TRUE(logHas("first frame drawn")) << ::testing::PrintToString(log);
+  auto shot = readPng(*options.screenshot);
+  ASSERT_TRUE(shot);
+  // The garage's lit floor and walls below the dialog: shades, not one clear colour.
+  EXPECT_GT(shot->colours({0, 540, 900, 180}), 12u);
+  EXPECT_GT(shot->colours({800, 0, 480, 220}), 12u);
 }
 
 // The window keeps what it placed while nothing moves; a thing moved after it was drawn is

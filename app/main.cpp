@@ -79,7 +79,7 @@ ScriptVerbs allVerbs() {
   return verbs;
 }
 
-int runWindow(const CliOptions& o, const char* argv0) {
+int runWindow([[maybe_unused]] const CliOptions& o, [[maybe_unused]] const char* argv0) {
 #ifdef QB_HAS_WINDOW
   const auto started = std::chrono::steady_clock::now();
   if (desktopDisplayAvailable()) {

@@ -3,7 +3,8 @@
 // The 3D view: every visible MeshRenderer lit by the scene's sun with cascaded shadows, then the
 // skid marks and smoke. Renderers come from the runtime's live list; each pass draws only what
 // its view box touches, one instanced draw per mesh (colours and placements per instance), then
-// the translucent ones far to near.
+// the translucent ones far to near. A renderer's placement is kept until its object moves; round
+// primitives and car parts that look small on screen or in the shadow map draw coarser forms.
 
 #include <array>
 #include <filesystem>

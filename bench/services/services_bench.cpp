@@ -15,18 +15,7 @@
 #include "platform/http/http_client.hpp"
 #include "platform/http/image_decode.hpp"
 #include "platform/store/store.hpp"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "tests/support/encoded_picture.hpp"
 
 namespace {
 
@@ -50,20 +39,9 @@ void BM_CultureSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_CultureSwitch)->Arg(0)->Arg(1);
 
-std::string png(int w, int h) {
-  std::string pixels(static_cast<std::size_t>(w) * h * 3, '\x60');
-  std::string out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) {
-        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size);
-      },
-      &out, w, h, 3, pixels.data(), w * 3);
-  return out;
-}
-
 // A 300 x 500 promotion picture; with a budget below its size only the header is read.
 void BM_DecodePicture(benchmark::State& state) {
-  const std::string file = png(300, 500);
+  const std::string file = test::encodedPicture('p', 300, 500, "\x60\x60\x60");
   const std::int64_t budget = state.range(0) ? 300 * 500 : 1000;
   for (auto _ : state) {
     auto r = decodeImage(file, budget);

@@ -20,35 +20,19 @@
 #include "platform/headless/headless_runner.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "tests/support/scene_session.hpp"
 
 namespace qb {
 namespace {
 
 constexpr const char* kArenas[] = {"DriftArena", "DriftArena1", "DriftArena2"};
 
-struct Arena {
-  RecordingDisplay display;
-  std::vector<std::string> log;
-  GameSession session;
-
-  // `prepare` fills the store before the scene loads.
+// An arena as shipped; `prepare` fills the store before the scene loads.
+struct Arena : test::SceneSession {
   Arena(const std::string& scene, const std::function<void(Store&)>& prepare)
-      : session(config(scene), display) {
-    prepare(session.store());
-    const auto error = session.start();
-    EXPECT_FALSE(error) << *error;
-  }
+      : SceneSession(QB_SOURCE_SCENES_DIR, scene, prepare) {}
   Arena(const std::string& scene, int selectedCar = 0)
       : Arena(scene, [&](Store& s) { s.setInt("SelectedCar", selectedCar); }) {}
-  SessionConfig config(const std::string& scene) {
-    SessionConfig c;
-    c.scenesDir = QB_SOURCE_SCENES_DIR;
-    c.scene = scene;
-    c.logSink = [this](std::string_view line) { log.emplace_back(line); };
-    return c;
-  }
-  Runtime& runtime() { return session.runtime(); }
-  GameObject* player() { return runtime().findWithTag("Player"); }
 };
 
 TEST(Arenas, EveryCatalogueCarSpawnsWithItsNameAndHandling) {

@@ -32,6 +32,7 @@
 #include "platform/vehicle/control/driving_controls.hpp"
 #include "platform/vehicle/physics/car_physics.hpp"
 #include "state/game_keys.hpp"
+#include "tests/support/scene_session.hpp"
 
 namespace qb {
 namespace {
@@ -39,26 +40,10 @@ namespace {
 constexpr const char* kCities[] = {"City", "City With Traffic", "City2", "City2 With Traffic"};
 constexpr float kFrame = 1.0f / 30;  // s
 
-struct City {
-  RecordingDisplay display;
-  std::vector<std::string> log;
-  GameSession session;
-
-  City(const std::string& scene, const std::function<void(Store&)>& prepare = {})
-      : session(config(scene), display) {
-    if (prepare) prepare(session.store());
-    const auto error = session.start();
-    EXPECT_FALSE(error) << *error;
-  }
-  SessionConfig config(const std::string& scene) {
-    SessionConfig c;
-    c.scenesDir = QB_SOURCE_SCENES_DIR;
-    c.scene = scene;
-    c.logSink = [this](std::string_view line) { log.emplace_back(line); };
-    return c;
-  }
-  Runtime& runtime() { return session.runtime(); }
-  GameObject* player() { return runtime().findWithTag("Player"); }
+// A city as shipped; `prepare`, when given, fills the store before the scene loads.
+struct City : test::SceneSession {
+  explicit City(const std::string& scene, const std::function<void(Store&)>& prepare = {})
+      : SceneSession(QB_SOURCE_SCENES_DIR, scene, prepare) {}
   CarController& controller() { return *player()->getComponent<CarController>(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) runtime().step(kFrame);

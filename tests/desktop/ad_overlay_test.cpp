@@ -3,56 +3,38 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include <cstddef>
 
 #include "app/desktop_game.hpp"
 #include "app/game_session.hpp"
 #include "platform/ads/rewarded_video.hpp"
 #include "platform/engine/pause.hpp"
 #include "platform/engine/runtime.hpp"
+#include "tests/desktop/window_fixture.hpp"
 
 namespace qb {
 namespace {
 
-class AdOverlayTest : public ::testing::Test {
+using test::pushLeftButton;
+
+class AdOverlayTest : public test::WindowTest {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
-    dir = std::filesystem::temp_directory_path() /
-          ("qb_ad_overlay_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
+    WindowTest::SetUp();
     config.scenesDir = QB_SOURCE_SCENES_DIR;
     config.scene = "DriftArena";
     config.windowed = true;
-    config.logSink = [this](std::string_view line) { log.emplace_back(line); };
-    options.dataDir = dir;
-    options.assetsDir = dir / "assets";
-    options.screenshot = dir / "shot.png";
-  }
-  void TearDown() override {
-    if (!dir.empty()) std::filesystem::remove_all(dir);
   }
 
   // Pixels of the picture's band of rows [y0, y1) brighter than a dim panel.
   std::size_t brightPixels(int y0, int y1) const {
-    int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(options.screenshot->string().c_str(), &w, &h, &n, 3);
-    if (!data) return 0;
-    std::size_t bright = 0;
-    for (int y = y0; y < std::min(y1, h); ++y)
-      for (int x = 0; x < w; ++x) {
-        const unsigned char* p = data + (static_cast<std::size_t>(y) * w + x) * 3;
-        if (p[0] + p[1] + p[2] > 3 * 60) ++bright;
-      }
-    stbi_image_free(data);
-    return bright;
+    const auto shot = test::readPng(*options.screenshot);
+    if (!shot) return 0;
+    const auto bright = [](const unsigned char* p) { return p[0] + p[1] + p[2] > 3 * 60; };
+    return shot->count(
+        {0, static_cast<float>(y0), static_cast<float>(shot->width), static_cast<float>(y1 - y0)},
+        bright);
   }
 
   // Loads a video at once and shows it as soon as it has loaded.
@@ -68,10 +50,6 @@ class AdOverlayTest : public ::testing::Test {
     }
   }
 
-  std::filesystem::path dir;
-  SessionConfig config;
-  DesktopOptions options;
-  std::vector<std::string> log;
   int phase = 0;
 };
 
@@ -93,14 +71,6 @@ TEST_F(AdOverlayTest, TheCloseButtonEndsTheVideoAndTheGameRunsAgain) {
   options.screenshotAfter = 4;
   bool pausedBefore = false, runningAfter = false;
   int clicks = 0;
-  auto button = [](Uint32 type) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    SDL_PushEvent(&e);
-  };
   options.beforeFrame = [&](Runtime& runtime, double t) {
     showWhenLoaded(runtime);
     if (phase != 2) return;
@@ -111,8 +81,8 @@ TEST_F(AdOverlayTest, TheCloseButtonEndsTheVideoAndTheGameRunsAgain) {
       ++clicks;
     } else if (clicks == 1 && t > 2.2) {
       // A click within one frame: the game's widgets under the panel see no press.
-      button(SDL_MOUSEBUTTONDOWN);
-      button(SDL_MOUSEBUTTONUP);
+      pushLeftButton(SDL_MOUSEBUTTONDOWN);
+      pushLeftButton(SDL_MOUSEBUTTONUP);
       clicks = 3;
     } else if (clicks == 3 && t > 3.5) {
       runningAfter = !pauseService(runtime).active(PauseReason::Advert) &&

@@ -5,15 +5,11 @@
 #include <SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "app/desktop_game.hpp"
 #include "app/game_session.hpp"
@@ -22,80 +18,16 @@
 #include "platform/store/store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "platform/vehicle/control/car_controller.hpp"
+#include "tests/desktop/window_fixture.hpp"
 #include "tests/store/save_failures.hpp"
 
 namespace qb {
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  const unsigned char* at(int x, int y) const {
-    return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                 static_cast<std::size_t>(x)) *
-                3];
-  }
-  // Colours in a region, coarsely binned (4 bits a channel).
-  std::size_t colours(const PixelRect& r) const {
-    std::set<int> seen;
-    for (int y = std::max(0, static_cast<int>(r.y));
-         y < std::min(height, static_cast<int>(r.y + r.h)); ++y)
-      for (int x = std::max(0, static_cast<int>(r.x));
-           x < std::min(width, static_cast<int>(r.x + r.w)); ++x) {
-        const unsigned char* p = at(x, y);
-        seen.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
-      }
-    return seen.size();
-  }
-  std::size_t count(const PixelRect& r, auto&& match) const {
-    std::size_t n = 0;
-    for (int y = std::max(0, static_cast<int>(r.y));
-         y < std::min(height, static_cast<int>(r.y + r.h)); ++y)
-      for (int x = std::max(0, static_cast<int>(r.x));
-           x < std::min(width, static_cast<int>(r.x + r.w)); ++x)
-        if (match(at(x, y))) ++n;
-    return n;
-  }
-};
+using test::pushLeftButton;
+using test::readPng;
 
-std::optional<Picture> readPng(const std::filesystem::path& file) {
-  Picture p;
-  int n = 0;
-  unsigned char* data = stbi_load(file.string().c_str(), &p.width, &p.height, &n, 3);
-  if (!data) return std::nullopt;
-  p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
-  stbi_image_free(data);
-  return p;
-}
-
-class DesktopWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no DISPLAY: run the tests under xvfb-run";
-    dir = std::filesystem::temp_directory_path() /
-          ("qb_desktop_test_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    config.logSink = [this](std::string_view line) { log.emplace_back(line); };
-    options.dataDir = dir;
-    options.assetsDir = dir / "assets";  // empty: every file is missing
-    options.screenshot = dir / "shot.png";
-  }
-  void TearDown() override {
-    if (!dir.empty()) std::filesystem::remove_all(dir);
-  }
-  bool logHas(const std::string& fragment) const {
-    for (const auto& l : log)
-      if (l.find(fragment) != std::string::npos) return true;
-    return false;
-  }
-
-  std::filesystem::path dir;
-  SessionConfig config;
-  DesktopOptions options;
-  std::vector<std::string> log;
-};
+class DesktopWindowTest : public test::WindowTest {};
 
 TEST_F(DesktopWindowTest, DriftArenaWithTheAutopilotShowsTheArenaAndTheCountdown) {
   config.scenesDir = QB_SOURCE_SCENES_DIR;
@@ -187,14 +119,6 @@ TEST_F(DesktopWindowTest, MouseDrivesWithThePedalAndPausesWithTheButton) {
   float speedWhileHeld = 0;
   bool paused = false;
   const float w = static_cast<float>(options.width), h = static_cast<float>(options.height);
-  auto button = [](Uint32 type) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    SDL_PushEvent(&e);
-  };
   auto pointAt = [&](Runtime& runtime, const char* path) {
     GameObject* o = runtime.find(path);
     if (!o) return false;
@@ -210,20 +134,20 @@ TEST_F(DesktopWindowTest, MouseDrivesWithThePedalAndPausesWithTheButton) {
     if (step == 0 && t > 0.3 && pointAt(runtime, "DriftHud/VDXCanvas/Controls/Throttle")) {
       ++step;
     } else if (step == 1 && t > 0.5) {
-      button(SDL_MOUSEBUTTONDOWN);
+      pushLeftButton(SDL_MOUSEBUTTONDOWN);
       ++step;
     } else if (step == 2 && t > 1.8) {
       if (GameObject* car = runtime.findWithTag("Player"))
         speedWhileHeld = car->getComponent<CarController>()->speedKmh();
-      button(SDL_MOUSEBUTTONUP);
+      pushLeftButton(SDL_MOUSEBUTTONUP);
       ++step;
     } else if (step == 3 && t > 2.0 && pointAt(runtime, "DriftHud/HUD/PauseButton")) {
       ++step;
     } else if (step == 4 && t > 2.2) {
-      button(SDL_MOUSEBUTTONDOWN);
+      pushLeftButton(SDL_MOUSEBUTTONDOWN);
       ++step;
     } else if (step == 5 && t > 2.3) {
-      button(SDL_MOUSEBUTTONUP);
+      pushLeftButton(SDL_MOUSEBUTTONUP);
       ++step;
     } else if (step == 6 && t > 2.8) {
       paused = runtime.timeScale() == 0 && runtime.find("PauseCanvas") != nullptr;

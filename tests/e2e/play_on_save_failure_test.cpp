@@ -37,17 +37,10 @@ std::int32_t savedMoney(const fs::path& file) {
 }
 
 TEST(PlayOnSaveFailure, ADriftRunPlaysToItsEndAndItsMoneyIsSavedOnceSavingWorks) {
-  for (auto& failure : test::saveFailures()) {
-    SCOPED_TRACE(failure->name());
-    test::TempDir dir;
-    const auto folder = failure->prepare(dir.path());
-    if (!folder) {
-      std::printf("skipped '%s': this machine cannot stage it\n", failure->name());
-      continue;
-    }
+  test::forEachSaveFailure([](test::SaveFailure& failure, const fs::path& folder) {
     SessionConfig config;
     config.scenesDir = QB_SOURCE_SCENES_DIR;
-    config.saveFile = *folder / "save.db";
+    config.saveFile = folder / "save.db";
     config.scene = "DriftArena";
     config.driftAutopilot = true;
     std::vector<std::string> log;
@@ -58,25 +51,25 @@ TEST(PlayOnSaveFailure, ADriftRunPlaysToItsEndAndItsMoneyIsSavedOnceSavingWorks)
     ASSERT_TRUE(session.store().saveNow());
     ASSERT_FALSE(session.start());
 
-    failure->begin(config.saveFile);
+    failure.begin(config.saveFile);
     // Something bigger than the full disk or the size limit allows, written during play.
     session.store().setString("Notes", test::bulkyValue());
     const ScriptVerbs verbs;
     EXPECT_FALSE(HeadlessRunner(session.runtime(), 30).run(nullptr, kDriftRunSeconds, verbs));
     const std::int32_t earned = session.store().getInt("Money");
     EXPECT_GT(earned, 1000) << "the run played to its end and credited its money";
-    EXPECT_THAT(session.store().saveProblem(), HasSubstr(failure->says()));
+    EXPECT_THAT(session.store().saveProblem(), HasSubstr(failure.says()));
     EXPECT_EQ(test::linesWith(log, "cannot save the game to " + config.saveFile.string()), 1);
     EXPECT_EQ(savedMoney(config.saveFile), 1000) << "what was saved before is kept";
 
-    failure->end();
+    failure.end();
     EXPECT_FALSE(HeadlessRunner(session.runtime(), 30).run(nullptr, 3, verbs));
     EXPECT_THAT(session.store().saveProblem(), IsEmpty());
     EXPECT_EQ(test::linesWith(log, "works again"), 1);
     EXPECT_EQ(savedMoney(config.saveFile), earned);
     session.quit();
     EXPECT_FALSE(session.finalSave());
-  }
+  });
 }
 
 TEST(PlayOnSaveFailure, AFailedLastSaveAtQuitIsReported) {

@@ -9,28 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_components.hpp"
 #include "garage/car_select_system.hpp"
 #include "garage/menu_script.hpp"
 #include "garage/savebox_controller.hpp"
-#include "platform/engine/runtime.hpp"
-#include "platform/store/store.hpp"
-#include "platform/ui/widgets.hpp"
-#include "tests/engine/probe.hpp"
-#include "tests/support/scene_lookup.hpp"
+#include "tests/support/fixture_game.hpp"
 
 namespace qb::test {
 
-struct GarageHost {
-  Host host{fixtures("garage")};
-
-  GarageHost() {
-    registerGameComponents(host.runtime.registry());
-    provideGameServices(host.runtime, GameOptions{});
-  }
-
-  Runtime& runtime() { return host.runtime; }
-  Store& store() { return *host.store; }
+struct GarageHost : FixtureGame {
+  GarageHost() : FixtureGame("garage") {}
 
   // Loads the garage and runs its first frame.
   void start() {
@@ -40,13 +27,6 @@ struct GarageHost {
   }
   void frame(float dt = 1.0f / 30) { host.runtime.step(dt); }
 
-  GameObject* object(std::string_view path) { return objectAt(host.runtime, path); }
-  bool shown(std::string_view path) { return shownAt(host.runtime, path); }
-  template <class T>
-  T& at(std::string_view path) {
-    return componentAt<T>(host.runtime, path);
-  }
-  Label& label(std::string_view path) { return at<Label>(path); }
   MenuScript& menu() { return at<MenuScript>("Scripts"); }
   CarSelectSystem& carousel() { return at<CarSelectSystem>("Scripts"); }
   SaveboxController& catalogue() { return at<SaveboxController>("Scripts"); }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/http/downloaded_images.hpp"
-#include "tests/http/loopback_server.hpp"
+#include "tests/http/loopback_suite.hpp"
 #include "tests/support/online_game.hpp"
 #include "video/get_advertisement_system.hpp"
 #include "video/nexa_ads_timer.hpp"
@@ -24,14 +24,8 @@ constexpr const char* kDailyButton = "Canvas/Buttons/DailyButton";
 
 std::string day(int i) { return std::string(kDaily) + "/Day" + std::to_string(i); }
 
-class GarageRewardsTest : public ::testing::Test {
+class GarageRewardsTest : public LoopbackSuite {
  protected:
-  static void SetUpTestSuite() { server = new LoopbackServer(); }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(server->running()); }
   static OnlineFixture online(const std::string& check = "show") {
     OnlineFixture o;
     o.probe = server->url("/body");
@@ -40,9 +34,7 @@ class GarageRewardsTest : public ::testing::Test {
     o.link = server->url("/link");
     return o;
   }
-  static LoopbackServer* server;
 };
-LoopbackServer* GarageRewardsTest::server = nullptr;
 
 // The shipped scenes (no fixture).
 struct Garage : OnlineGame {

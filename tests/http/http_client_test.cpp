@@ -11,7 +11,7 @@
 
 #include "platform/engine/display.hpp"
 #include "platform/store/store.hpp"
-#include "tests/http/loopback_server.hpp"
+#include "tests/http/loopback_suite.hpp"
 
 namespace qb::test {
 namespace {
@@ -47,17 +47,7 @@ HttpLimits testLimits() {
   return l;
 }
 
-class HttpClientTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { server = new LoopbackServer(); }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(server->running()) << "the loopback server did not start"; }
-  static LoopbackServer* server;
-};
-LoopbackServer* HttpClientTest::server = nullptr;
+class HttpClientTest : public LoopbackSuite {};
 
 struct AnswerCase {
   const char* name;

@@ -7,40 +7,14 @@
 
 #include <string>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "tests/support/encoded_picture.hpp"
 
 namespace qb::test {
 namespace {
 
-void append(void* context, void* data, int size) {
-  static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
-}
-
-// A w x h picture in the given format ('p' PNG, 'j' JPEG), filled with one colour.
-std::string picture(char format, int w, int h) {
-  std::string pixels;
-  for (int i = 0; i < w * h; ++i) pixels += "\xc0\x40\x20";
-  std::string out;
-  if (format == 'p')
-    stbi_write_png_to_func(append, &out, w, h, 3, pixels.data(), w * 3);
-  else
-    stbi_write_jpg_to_func(append, &out, w, h, 3, pixels.data(), 90);
-  return out;
-}
-
 TEST(ImageDecode, PngAndJpegDecodeToRgba) {
   for (char format : {'p', 'j'}) {
-    auto r = decodeImage(picture(format, 30, 50), 30 * 50);
+    auto r = decodeImage(encodedPicture(format, 30, 50), 30 * 50);
     ASSERT_TRUE(r.ok()) << format << ": " << r.error();
     EXPECT_EQ(r.value().width, 30);
     EXPECT_EQ(r.value().height, 50);
@@ -50,13 +24,13 @@ TEST(ImageDecode, PngAndJpegDecodeToRgba) {
 }
 
 TEST(ImageDecode, PixelBudgetCountsWidthTimesHeight) {
-  const std::string png = picture('p', 30, 50);
+  const std::string png = encodedPicture('p', 30, 50);
   EXPECT_FALSE(decodeImage(png, 30 * 50 - 1).ok());
   EXPECT_TRUE(decodeImage(png, 30 * 50).ok());
 }
 
 TEST(ImageDecode, MalformedFilesAndOtherFormatsFailWithAReason) {
-  const std::string png = picture('p', 8, 8), jpg = picture('j', 8, 8);
+  const std::string png = encodedPicture('p', 8, 8), jpg = encodedPicture('j', 8, 8);
   std::string badCrcBody = png;
   badCrcBody[badCrcBody.size() / 2] ^= 0x5a;
   const std::string bmp = "BM" + std::string(60, '\0');

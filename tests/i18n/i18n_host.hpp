@@ -21,6 +21,7 @@
 #include "platform/store/store.hpp"
 #include "platform/ui/widgets.hpp"
 #include "tests/support/scene_lookup.hpp"
+#include "tests/support/scene_session.hpp"
 
 namespace qb::test {
 
@@ -68,27 +69,8 @@ class SceneFolder {
   fs::path dir_;
 };
 
-struct Game {
-  RecordingDisplay display;
-  std::vector<std::string> log;
-  GameSession session;
-
-  // `prepare` fills the store before the scene loads.
-  Game(const fs::path& scenes, const std::string& scene,
-       const std::function<void(Store&)>& prepare = {})
-      : session(config(scenes, scene), display) {
-    if (prepare) prepare(session.store());
-    const auto error = session.start();
-    EXPECT_FALSE(error) << *error;
-  }
-  SessionConfig config(const fs::path& scenes, const std::string& scene) {
-    SessionConfig c;
-    c.scenesDir = scenes;
-    c.scene = scene;
-    c.logSink = [this](std::string_view line) { log.emplace_back(line); };
-    return c;
-  }
-  Runtime& runtime() { return session.runtime(); }
+struct Game : SceneSession {
+  using SceneSession::SceneSession;
   Store& store() { return session.store(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) runtime().step(1.0f / 30);

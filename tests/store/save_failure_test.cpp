@@ -21,27 +21,20 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 TEST(SaveFailure, ChangesWaitInMemoryAndAreSavedOnceWritingWorksAgain) {
-  for (auto& failure : test::saveFailures()) {
-    SCOPED_TRACE(failure->name());
-    test::TempDir dir;
-    const auto folder = failure->prepare(dir.path());
-    if (!folder) {
-      std::printf("skipped '%s': this machine cannot stage it\n", failure->name());
-      continue;
-    }
-    const fs::path file = *folder / "save.db";
+  test::forEachSaveFailure([](test::SaveFailure& failure, const fs::path& folder) {
+    const fs::path file = folder / "save.db";
     std::vector<std::string> log;
     auto store = Store::open(file, [&](std::string_view line) { log.emplace_back(line); });
     store->setInt("Money", 1000);
     store->setString("Language", "TR");
     ASSERT_TRUE(store->commit());
 
-    failure->begin(file);
+    failure.begin(file);
     store->setInt("Money", 2500);
     store->setString("Notes", test::bulkyValue());
     for (int frame = 0; frame < 100; ++frame) EXPECT_FALSE(store->commit());
     EXPECT_EQ(store->getInt("Money"), 2500);
-    EXPECT_THAT(store->saveProblem(), HasSubstr(failure->says()));
+    EXPECT_THAT(store->saveProblem(), HasSubstr(failure.says()));
     EXPECT_EQ(test::linesWith(log, "cannot save the game to " + file.string()), 1);
     // What was saved before is still there, and only that.
     std::string error;
@@ -49,7 +42,7 @@ TEST(SaveFailure, ChangesWaitInMemoryAndAreSavedOnceWritingWorksAgain) {
     ASSERT_TRUE(saved) << error;
     test::expectSameEntries(*saved, {{"Language", std::string("TR")}, {"Money", 1000}});
 
-    failure->end();
+    failure.end();
     bool savedAgain = false;
     for (int frame = 0; frame < 200 && !savedAgain; ++frame) savedAgain = store->commit();
     EXPECT_TRUE(savedAgain);
@@ -61,7 +54,7 @@ TEST(SaveFailure, ChangesWaitInMemoryAndAreSavedOnceWritingWorksAgain) {
     EXPECT_EQ(reopened->getInt("Money"), 2500);
     EXPECT_TRUE(reopened->getString("Notes") == test::bulkyValue());
     EXPECT_EQ(reopened->getString("Language"), "TR");
-  }
+  });
 }
 
 TEST(SaveFailure, ReplaceAllThatCannotSaveLeavesStoreAndFileAsTheyWere) {

@@ -14,10 +14,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/store/store_test_util.hpp"
 
 namespace qb::test {
 
@@ -135,6 +138,24 @@ inline std::vector<std::unique_ptr<SaveFailure>> saveFailures() {
   all.push_back(std::make_unique<FullDisk>());
   all.push_back(std::make_unique<WritesRefused>());
   return all;
+}
+
+// Runs `play` once for each way saving can fail, with the failure and the folder to keep the save
+// in (in a fresh scratch folder); a failure this machine cannot stage is said to be skipped. A
+// fatal failure ends the round, as it ends the test.
+inline void forEachSaveFailure(
+    const std::function<void(SaveFailure&, const std::filesystem::path& folder)>& play) {
+  for (auto& failure : saveFailures()) {
+    SCOPED_TRACE(failure->name());
+    TempDir dir;
+    const auto folder = failure->prepare(dir.path());
+    if (!folder) {
+      std::printf("skipped '%s': this machine cannot stage it\n", failure->name());
+      continue;
+    }
+    play(*failure, *folder);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
 }
 
 // A value too big for the filled disk or the size limit, small enough for the disk once the

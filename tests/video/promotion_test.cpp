@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/http/loopback_server.hpp"
+#include "tests/http/loopback_suite.hpp"
 #include "tests/support/online_game.hpp"
 #include "video/get_advertisement_system.hpp"
 
@@ -16,14 +16,8 @@ namespace {
 constexpr const char* kPanel = "Canvas/Promotion/PromotionPanel";
 constexpr const char* kDaily = "Canvas/DailyReward/DailyRewardPanel";
 
-class PromotionTest : public ::testing::Test {
+class PromotionTest : public LoopbackSuite {
  protected:
-  static void SetUpTestSuite() { server = new LoopbackServer(); }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(server->running()); }
   static OnlineFixture addresses(const std::string& check = "show",
                                  const std::string& image = "good",
                                  const std::string& link = "/link") {
@@ -33,9 +27,7 @@ class PromotionTest : public ::testing::Test {
     o.link = server->url(link);
     return o;
   }
-  static LoopbackServer* server;
 };
-LoopbackServer* PromotionTest::server = nullptr;
 
 struct Garage : OnlineGame {
   explicit Garage(const OnlineFixture& o) : OnlineGame("reward", o, {2027, 1, 5, 9, 0, 0}) {}

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "tests/http/loopback_server.hpp"
+#include "tests/http/loopback_suite.hpp"
 #include "tests/support/online_game.hpp"
 #include "video/nexa_ads_timer.hpp"
 #include "video/rewardedvideo.hpp"
@@ -19,14 +19,8 @@ namespace {
 
 constexpr const char* kButton = "Canvas/Button_WatchVideo";
 
-class RewardedVideoTest : public ::testing::Test {
+class RewardedVideoTest : public LoopbackSuite {
  protected:
-  static void SetUpTestSuite() { server = new LoopbackServer(); }
-  static void TearDownTestSuite() {
-    delete server;
-    server = nullptr;
-  }
-  void SetUp() override { ASSERT_TRUE(server->running()); }
   static OnlineFixture online() {
     OnlineFixture o;
     o.probe = server->url("/body");
@@ -37,9 +31,7 @@ class RewardedVideoTest : public ::testing::Test {
     o.probe = "http://127.0.0.1:1/";  // nothing listens there
     return o;
   }
-  static LoopbackServer* server;
 };
-LoopbackServer* RewardedVideoTest::server = nullptr;
 
 struct Game : OnlineGame {
   explicit Game(const OnlineFixture& o) : OnlineGame("reward", o, {2027, 1, 5, 9, 0, 0}) {}

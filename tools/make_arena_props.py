@@ -11,6 +11,8 @@ import pathlib
 import sys
 import random
 
+from generated_files import GeneratedFiles
+
 DROP = -60.0     # m: the plain below the arenas (cars are caught at their fall height above it)
 OUTER = 320.0    # m: how far the ground reaches beyond the floor
 
@@ -263,30 +265,18 @@ def boards(name):
     return out
 
 
-STALE = []
-
-
-def write(path, text):
-    if "--check" in sys.argv[1:]:
-        if not path.exists() or path.read_text() != text:
-            STALE.append(str(path))
-    else:
-        path.write_text(text)
-
-
 def main():
+    files = GeneratedFiles("tools/make_arena_props.py", sys.argv[1:])
     out = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "prefabs" / "props"
-    out.mkdir(parents=True, exist_ok=True)
     for name, a in ARENAS.items():
         prefab = {"name": "Dressing", "children": ground(a) + lines(a) + kerbs(a) +
                   tyre_walls(a) + lamps(a) + stand(a) + boards(name)}
         # One object a line: the files stay short and a changed prop is a one-line change.
         rows = ",\n".join("  " + json.dumps(child) for child in prefab["children"])
-        write(out / f"{name}Dressing.json",
+        files.write(out / f"{name}Dressing.json",
               '{"name": "Dressing", "children": [\n' + rows + "\n]}\n")
-    if STALE:
-        sys.exit("out of date: " + ", ".join(STALE))
+    return files.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

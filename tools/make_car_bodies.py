@@ -14,6 +14,8 @@ import json
 import pathlib
 import sys
 
+from generated_files import GeneratedFiles
+
 # Metres, +z forward: rear and front ends, half width, head- and tail-light heights, the fixed
 # spoiler's place and size (the garage's spoiler variants sit where it does).
 BODIES = {
@@ -151,21 +153,10 @@ def car_text(path, spoilers):
     return "{\n" + ",\n".join(lines) + "\n}\n"
 
 
-STALE = []
-
-
-def write(path, text):
-    if "--check" in sys.argv[1:]:
-        if not path.exists() or path.read_text() != text:
-            STALE.append(str(path))
-    else:
-        path.write_text(text)
-
-
 def main():
+    files = GeneratedFiles("tools/make_car_bodies.py", sys.argv[1:])
+    write = files.write
     cars = pathlib.Path(__file__).resolve().parent.parent / "scenes" / "prefabs" / "cars"
-    (cars / "bodies").mkdir(parents=True, exist_ok=True)
-    (cars / "parts").mkdir(parents=True, exist_ok=True)
     for name, b in BODIES.items():
         write(cars / "bodies" / f"{name}.json", json.dumps(body(name, b), indent=1) + "\n")
         road = {"prefab": f"cars/bodies/{name}", "name": f"Road{name}",
@@ -176,9 +167,8 @@ def main():
     for entry in catalogue["cars"]:
         path = cars.parent / (entry["prefab"] + ".json")
         write(path, car_text(path, int(entry.get("spoilers", 0))))
-    if STALE:
-        sys.exit("out of date: " + ", ".join(STALE))
+    return files.finish()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import make_lanes  # noqa: E402  (the lane writer of the traffic package)
+from generated_files import GeneratedFiles  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "scenes"
@@ -989,19 +990,10 @@ def outputs():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
+    files = GeneratedFiles("tools/make_cities.py", argv)
     for path, text in outputs().items():
-        if check:
-            if not path.exists() or path.read_text() != text:
-                stale.append(str(path.relative_to(ROOT)))
-        else:
-            path.parent.mkdir(parents=True, exist_ok=True)
-            path.write_text(text)
-    if stale:
-        print("out of date with tools/make_cities.py (run it and commit):", *stale, sep="\n  ")
-        return 1
-    return 0
+        files.write(path, text)
+    return files.finish()
 
 
 if __name__ == "__main__":

@@ -12,6 +12,8 @@ import pathlib
 import re
 import sys
 
+from generated_files import GeneratedFiles
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SCENES = ROOT / "scenes"
 OUT = SCENES / "garage.json"
@@ -717,14 +719,9 @@ def dump(value):
 
 
 def main():
-    text = dump(scene())
-    if "--check" in sys.argv[1:]:
-        if OUT.read_text() != text:
-            print(f"{OUT} is not what tools/make_garage_scene.py writes; run it", file=sys.stderr)
-            return 1
-        return 0
-    OUT.write_text(text)
-    return 0
+    files = GeneratedFiles("tools/make_garage_scene.py", sys.argv[1:])
+    files.write(OUT, dump(scene()))
+    return files.finish()
 
 
 if __name__ == "__main__":

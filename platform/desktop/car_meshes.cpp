@@ -419,7 +419,7 @@ MeshData tyre(const Detail& d) {
                        {0.485f, 0.44f},
                        {0.44f, 0.5f},
                        {0.33f, 0.42f}},
-                      d.tyreSegments, d.tread ? 0.012f : 0);
+                      d.tyreSegments, 0.012f);
 }
 
 MeshData rim(const Detail& d) {
